@@ -1,0 +1,13 @@
+// Shared heads-up widget kept by GV and moved from scene to scene. The node
+// itself is created here; its look and labels are built by the HUD.
+#pragma once
+
+#include "engine/core/Node.h"
+
+class UserInfoBar : public engine::Node {
+public:
+    static UserInfoBar* create();
+
+protected:
+    UserInfoBar() = default;
+};

@@ -1,0 +1,42 @@
+// Registry of the views shared between scenes (player bar, rank view, quest
+// bar, the player's and the male reference skeleton) and of three
+// process-wide values. Views are created on first use and kept for the life
+// of the process.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Ref.h"
+
+class QuestBar;
+class RankView;
+class UserInfoBar;
+
+class GV {
+public:
+    static GV* m_instance;
+    static GV* getInstance();
+
+    // First-purchase flags (1 = the first purchase of that kind is doubled).
+    static int firstIap;
+    static int firstCard;
+    // The retained list of the player's social-network friends (null until fetched).
+    static engine::Ref* FBfriends;
+
+    UserInfoBar* getUserInfoBar();
+    RankView* getRankView();
+    // Created and filled from the player's doing-quest list on the first call only.
+    QuestBar* getQuestBar();
+
+    // Lets tests put a recording bar in place of the real one before first use.
+    static void setQuestBarFactory(std::function<QuestBar*()> factory);
+
+private:
+    GV() = default;
+
+    QuestBar* _questBar = nullptr;
+    RankView* _rankView = nullptr;
+    UserInfoBar* _userInfoBar = nullptr;
+    static std::function<QuestBar*()> s_questBarFactory;
+    friend class GVTestAccess;
+};
