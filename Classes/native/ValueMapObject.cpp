@@ -1,0 +1,7 @@
+#include "native/ValueMapObject.h"
+
+ValueMapObject* ValueMapObject::create(engine::ValueMap value) {
+    auto* object = new ValueMapObject(std::move(value));
+    object->autorelease();
+    return object;
+}
