@@ -13,7 +13,7 @@ target_compile_definitions(nova_test_support PUBLIC
 
 function(nova_add_test_suite name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE nova_test_support GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE nova_test_support)
   add_dependencies(${name} nova_assets)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${NOVA_BIN}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;NOVA_TEST=1" TIMEOUT 600)
