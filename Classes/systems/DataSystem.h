@@ -65,6 +65,10 @@ public:
     void loadHiddenRewardTable(sqlite3* db);
     void loadDoingProjectTable(sqlite3* db);
     void saveStateUserData();
+    // The statements of the save through an open handle. The save runs them
+    // in one transaction (false and rolled back on any failure); without one
+    // every statement commits alone (kept for the save benchmark's comparison).
+    bool writeUserState(sqlite3* db, bool inTransaction);
     // ---- end of player persistence -----------------------------------------
 
     // ---- In-memory lookups (first match in table order; copies) ------------
