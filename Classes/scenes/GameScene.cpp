@@ -3,7 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "nodes/SignalNode.h"
+#include "systems/DataSystem.h"
 #include "systems/SignalSystem.h"
+#include "systems/User.h"
 
 GameScene* GameScene::create(const SceneData& scene) {
     auto* node = new GameScene();
@@ -42,6 +44,10 @@ void GameScene::onMoveToAnotherProject(const ProjectData& project) { moveToProje
 
 void GameScene::onEnter() {
     engine::Scene::onEnter();
+    // The player is now in this scene (a project scene stands for the scene
+    // its project runs in); entering a play scene saves the whole state.
+    User::getInstance()->setCurrentScene(isProjectScene ? projectData.scene_id : sceneData.id);
+    DataSystem::getInstance()->saveStateUserData();
 }
 
 void GameScene::onEnterTransitionDidFinish() {

@@ -2,6 +2,7 @@
 
 #include "engine/events/NotificationCenter.h"
 #include "nodes/SignalNode.h"
+#include "systems/DataSystem.h"
 #include "systems/SignalSystem.h"
 
 ShopScene* ShopScene::create() {
@@ -25,6 +26,7 @@ void ShopScene::onExitTransitionDidStart() {
 }
 
 void ShopScene::onExit() {
+    DataSystem::getInstance()->saveStateUserData();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     engine::Scene::onExit();
 }

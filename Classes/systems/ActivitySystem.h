@@ -12,6 +12,10 @@
 class Activity;
 class GiftDataObj;
 
+namespace engine {
+class Scene;
+}
+
 // What the handlers read from the objects that ride on activities. Each popup
 // or node that posts one of these activities implements the matching reader
 // next to its engine base class; the handlers find it by dynamic type.
@@ -138,6 +142,12 @@ private:
     ActivitySystem() = default;
     // Step 6 of the dispatch: one handler per routed type.
     void route(Activity* activity);
+    // Every dialogue of require_conversation and every quest of require_quest done.
+    static bool requirementsMet(const QuestData& quest);
+    // The move's black cover, faded in over the running scene.
+    static void coverScene(engine::Scene* scene);
+    // Puts one item on the shared player skeleton (the reward of "nova_4").
+    static void dressPlayerInItem(int itemId);
 
     bool dialogMode = false;
     bool signalMode = false;
