@@ -95,6 +95,7 @@ struct DevServer::Impl {
     std::atomic<int> requests{0};
     std::atomic<bool> stopping{false};
     std::atomic<bool> finished{false};
+    std::atomic<int> slowNow{0}, slowPeak{0};
 
     void log(const std::string& line) {
         if (config.log) {
@@ -228,9 +229,13 @@ Reply DevServer::Impl::debug(const std::string& path, const std::string& method,
     if (path == "/debug/slow") {
         if (!read(query, {{"ms", Field::Number}}, p, reply, logged)) return reply;
         int ms = std::min(std::atoi(p["ms"].c_str()), 10000);
+        int now = ++slowNow;
+        for (int peak = slowPeak.load(); now > peak && !slowPeak.compare_exchange_weak(peak, now);) {
+        }
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!stopping && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        --slowNow;
         return ok(json([](Writer& w) { str(w, "data", "slow"); }));
     }
     if (path == "/debug/status") {
@@ -379,6 +384,7 @@ void DevServer::stop() {
 }
 
 int DevServer::requestCount() const { return _impl->requests.load(); }
+int DevServer::slowPeak() const { return _impl->slowPeak.load(); }
 
 const std::vector<TestCard>& DevServer::testCards() {
     static const std::vector<TestCard> cards = {

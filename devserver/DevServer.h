@@ -44,6 +44,8 @@ public:
     void stop();
     int port() const { return _port; }
     int requestCount() const;
+    // The most /debug/slow requests served at the same time so far.
+    int slowPeak() const;
 
     // The cards the server knows: valid ones of every face value and one with
     // the odd face value "30000".
