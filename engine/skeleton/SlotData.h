@@ -5,10 +5,9 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/render/BlendMode.h"
 
 namespace engine {
-
-enum class BlendMode { Normal, Additive, Multiply, Screen };
 
 struct SlotData {
     int index = 0;
