@@ -49,9 +49,14 @@ public:
     // Attaches to every quest the tasks whose quest_key equals its key.
     void fillTaskToQuest();
 
-    // ---- NPC roster (the roster generator and reader come with the wardrobe
-    // work; until then this logs that the roster is not loaded) -------------
+    // ---- NPC roster (DataSystemRoster.cpp) ---------------------------------
+    // Generates "npc_all" on the first launch, then reads it into the roster
+    // and the player's NPC list and recomputes the player's rank.
     void loadAllNPCTable(sqlite3* db);
+    bool hasNPCTable(sqlite3* db);
+    void generateNPCTable(sqlite3* db);
+    // Name lists, used only while generating.
+    std::vector<std::string> __firstFemaleName, __lastFemaleName, __firstMaleName, __lastMaleName;
     // Appends one roster entry (the roster reader hands every "npc_all" row here).
     void addNPCFriendData(const NPCFriendData& npc);
 

@@ -3,11 +3,18 @@
 #include "nodes/QuestBar.h"
 #include "nodes/RankView.h"
 #include "nodes/UserInfoBar.h"
+#include "nodes/Wardrobe.h"
+#include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "systems/User.h"
+#include "systems/DataSystem.h"
+#include "systems/User.h"
 
 namespace {
 // Adds every quest of the player's doing-quest list, in list order, collapsed.
 void fillQuestBarFromPlayer(QuestBar* bar) {
-    (void)bar;  // filled from User and DataSystem (player-state work)
+    for (const std::string& key : User::getInstance()->getDoingQuestList())
+        bar->addQuest(DataSystem::getInstance()->getQuestData(key), false);
 }
 }  // namespace
 
@@ -47,4 +54,35 @@ QuestBar* GV::getQuestBar() {
         fillQuestBarFromPlayer(_questBar);
     }
     return _questBar;
+}
+
+engine::SkeletonAnimation* GV::getPlayerSkeleton() {
+    if (!_playerSkeleton) {
+        auto* skeleton = engine::SkeletonAnimation::create(Wardrobe::kFemaleJson, Wardrobe::kFemaleAtlas, 0.5f);
+        if (!skeleton) {
+            engine::logError("GV: the player's skeleton could not be loaded");
+            return nullptr;
+        }
+        // Registered before dressing: the outfit rules look attachments up on it.
+        _playerSkeleton = skeleton;
+        skeleton->setName("main_char");
+        Wardrobe::dressWithItemIds(skeleton, User::getInstance()->getUsingItemList());
+        skeleton->retain();  // survives being detached from every scene
+        skeleton->setAnimation(0, "gorvin", true);
+    }
+    return _playerSkeleton;
+}
+
+engine::SkeletonAnimation* GV::getMaleSkeleton() {
+    if (!_maleSkeleton) {
+        auto* skeleton = engine::SkeletonAnimation::create(Wardrobe::kMaleJson, Wardrobe::kMaleAtlas, 0.5f);
+        if (!skeleton) {
+            engine::logError("GV: the male skeleton could not be loaded");
+            return nullptr;
+        }
+        _maleSkeleton = skeleton;
+        skeleton->retain();
+        skeleton->setAnimation(0, "gorvin", true);
+    }
+    return _maleSkeleton;
 }

@@ -11,6 +11,9 @@
 class QuestBar;
 class RankView;
 class UserInfoBar;
+namespace engine {
+class SkeletonAnimation;
+}
 
 class GV {
 public:
@@ -28,6 +31,12 @@ public:
     // Created and filled from the player's doing-quest list on the first call only.
     QuestBar* getQuestBar();
 
+    // The player's skeleton: loaded, named "main_char", dressed in the worn
+    // items and idling on the first call; the same object afterwards.
+    engine::SkeletonAnimation* getPlayerSkeleton();
+    // The male reference skeleton, only asked whether attachments exist.
+    engine::SkeletonAnimation* getMaleSkeleton();
+
     // Lets tests put a recording bar in place of the real one before first use.
     static void setQuestBarFactory(std::function<QuestBar*()> factory);
 
@@ -37,6 +46,8 @@ private:
     QuestBar* _questBar = nullptr;
     RankView* _rankView = nullptr;
     UserInfoBar* _userInfoBar = nullptr;
+    engine::SkeletonAnimation* _playerSkeleton = nullptr;
+    engine::SkeletonAnimation* _maleSkeleton = nullptr;
     static std::function<QuestBar*()> s_questBarFactory;
     friend class GVTestAccess;
 };
