@@ -1,5 +1,6 @@
 #include "systems/GiftCodeSystem.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -154,7 +155,13 @@ void GiftCodeSystem::saveUIDtoLocal() {
         return;
     }
     engine::log("read content %s", content.c_str());
-    m_uid = std::atoi(content.c_str());
+    // The leading decimal digits; a value beyond 32 bits is damage, not an id.
+    long long value = std::strtoll(content.c_str(), nullptr, 10);
+    if (value < INT32_MIN || value > INT32_MAX) {
+        engine::logWarn("GiftCodeSystem::saveUIDtoLocal: %s holds no valid user id", path.c_str());
+        return;
+    }
+    m_uid = static_cast<int>(value);
 }
 
 bool GiftCodeSystem::checkUIDexist() {
