@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -84,6 +85,13 @@ public:
     View* getView() const { return _view.get(); }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
+    // Draws the current frame through the renderer: the running scene, or
+    // during a fade the old scene going to black, then the new one coming
+    // from black. False when no renderer is installed.
+    bool drawScene();
+    // Draws the current frame and writes it as a PNG (folders created). Works
+    // headless: without a renderer that keeps pixels it draws offscreen.
+    bool screenshot(const std::string& path);
 
     // Tears the stage down (scenes, pending tasks, pool); for tests and quit.
     void reset();
@@ -106,6 +114,7 @@ private:
     uint64_t _totalFrames = 0;
     double _frameTime = 0;
     Renderer* _renderer = nullptr;
+    std::shared_ptr<Renderer> _offscreenRenderer;  // for screenshots without a pixel renderer
     std::unique_ptr<View> _view;
 
     RefPtr<Scene> _runningScene;

@@ -48,6 +48,11 @@ public:
     // World point → target pixel (y down) and back.
     Vec2 worldToPixel(const Vec2& p) const { return {p.x * _scale, float(_pixelHeight) - p.y * _scale}; }
     Vec2 pixelToWorld(const Vec2& p) const;
+    // Gives the target a new size in pixels (backends with their own surface resize it).
+    virtual bool setTargetSize(int pixelWidth, int pixelHeight) {
+        setProjection(_scale, pixelWidth, pixelHeight);
+        return true;
+    }
 
     virtual void beginFrame();
     virtual void endFrame();
