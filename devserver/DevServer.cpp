@@ -327,6 +327,8 @@ void DevServer::Impl::setup() {
     server.set_payload_max_length(64 * 1024);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
+    // An idle kept-alive connection must not hold up stop() for long.
+    server.set_keep_alive_timeout(1);
     // Requests the HTTP layer itself refuses (bad request line, too large, ...) still get JSON.
     server.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
