@@ -67,23 +67,22 @@ void Skeleton::resetDrawOrder() {
 
 void Skeleton::setSkin(const Skin* skin) {
     if (skin == _skin) return;
-    if (skin) {
-        if (_skin) {
-            // Follow the old skin: a slot showing the old skin's attachment of a
-            // name shows the new skin's attachment of that name.
-            for (auto& slot : _slots) {
-                const Attachment* current = slot.getAttachment();
-                if (!current) continue;
-                int si = slot.getData().index;
-                if (_skin->getAttachment(si, current->getName()) != current) continue;
-                if (const Attachment* next = skin->getAttachment(si, current->getName())) slot.setAttachment(next);
-            }
-        } else {
-            for (auto& slot : _slots) {
-                const SlotData& sd = slot.getData();
-                if (sd.attachmentName.empty()) continue;
-                if (const Attachment* a = skin->getAttachment(sd.index, sd.attachmentName)) slot.setAttachment(a);
-            }
+    const Skin* def = _data->getDefaultSkin();
+    auto lookup = [def](const Skin* s, int slot, const std::string& key) -> const Attachment* {
+        if (s)
+            if (const Attachment* a = s->getAttachment(slot, key)) return a;
+        return def ? def->getAttachment(slot, key) : nullptr;
+    };
+    for (auto& slot : _slots) {
+        const int si = slot.getData().index;
+        if (const Attachment* current = slot.getAttachment()) {
+            // A slot showing what the old look-up gave for a name shows what
+            // the new look-up gives for it; anything else stays.
+            if (lookup(_skin, si, current->getName()) != current) continue;
+            if (const Attachment* next = lookup(skin, si, current->getName())) slot.setAttachment(next);
+        } else if (!_skin && skin && !slot.getData().attachmentName.empty()) {
+            // First skin: empty slots take the skin's attachment of their setup name.
+            if (const Attachment* a = skin->getAttachment(si, slot.getData().attachmentName)) slot.setAttachment(a);
         }
     }
     _skin = skin;

@@ -43,9 +43,10 @@ public:
     void resetDrawOrder();
 
     const Skin* getSkin() const { return _skin; }
-    // Switches skin. Slots showing an attachment of the old skin get the new
-    // skin's attachment of the same name; without an old skin, slots get the
-    // new skin's attachment named by their setup pose. nullptr: no skin.
+    // Switches skin. A slot showing what the old skin (or default) gives for a
+    // name shows what the new skin (or default) gives for it; with no skin
+    // before, empty slots take the new skin's attachment of their setup name.
+    // nullptr: no skin.
     void setSkin(const Skin* skin);
     // By name; false (and no change) when the skeleton has no such skin.
     bool setSkin(const std::string& name);

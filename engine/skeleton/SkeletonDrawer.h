@@ -7,25 +7,24 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/skeleton/SlotData.h"
 
 namespace engine {
 
 class Atlas;
-class Renderer;
 class Skeleton;
 
-struct SkeletonVertex {
-    float x, y;  // skeleton space until draw() maps them to the screen
-    float u, v;
-    Color4B color;
-};
-
+// A run of triangles drawn in one call: its vertices are contiguous and its
+// indices count from the run's first vertex.
 struct SkeletonBatch {
     int page;
     BlendMode blend;
+    uint32_t firstVertex, vertexCount;
     uint32_t firstIndex, indexCount;
 };
 
@@ -42,17 +41,25 @@ public:
     // Builds and submits the skeleton through the renderer under `world`.
     void draw(Renderer& renderer, const Skeleton& skeleton, const AffineTransform& world, const Color4F& tint);
 
-    const std::vector<SkeletonVertex>& vertices() const { return _vertices; }
+    // Vertex positions are in skeleton space after build(), in world space after draw().
+    const std::vector<RenderVertex>& vertices() const { return _vertices; }
     const std::vector<uint16_t>& indices() const { return _indices; }
     const std::vector<SkeletonBatch>& batches() const { return _batches; }
 
 private:
-    void addTriangles(int page, BlendMode blend, uint32_t vertexBase, const uint16_t* tris, size_t count);
+    // Opens a new run unless the current one has the same page and blend and
+    // room for `vertexCount` more vertices; returns the index base to use.
+    uint32_t beginAttachment(int page, BlendMode blend, size_t vertexCount);
+    void addTriangles(uint32_t base, const uint16_t* tris, size_t count);
+    Texture* pageTexture(const Atlas& atlas, int page);
 
-    std::vector<SkeletonVertex> _vertices;
+    std::vector<RenderVertex> _vertices;
     std::vector<uint16_t> _indices;
     std::vector<SkeletonBatch> _batches;
     std::vector<float> _scratch;
+    const Atlas* _atlas = nullptr;
+    std::vector<RefPtr<Texture>> _pages;
+    std::vector<bool> _pageTried;
 };
 
 }  // namespace engine
