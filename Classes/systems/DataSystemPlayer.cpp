@@ -329,6 +329,13 @@ std::string integrityProblem(const std::string& path) {
             if (!first || std::string(first) != "ok") problem = first ? first : "integrity check gave no answer";
         }
         sqlite3_finalize(stmt);
+        // A file cut to nothing passes the check but holds no save at all.
+        if (problem.empty() &&
+            sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'player'", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(stmt) != SQLITE_ROW) problem = "no player table";
+            sqlite3_finalize(stmt);
+        }
     }
     sqlite3_close(db);
     return problem;
