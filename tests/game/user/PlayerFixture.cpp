@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "utils/Activity.h"
 #include "systems/DataSystem.h"
+#include "systems/SignalSystem.h"
 #include "systems/User.h"
 
 namespace fs = std::filesystem;
@@ -137,11 +138,13 @@ void PlayerFixture::SetUp() {
     engine::FileUtils::getInstance()->setSearchPaths({assets.string() + "/"});
     engine::FileUtils::getInstance()->setWritablePath(data.string() + "/");
     engine::HostBridge::getInstance()->setHost(&host);
+    SignalSystem::getInstance()->clean();
     srand48(7);
     launch();
 }
 
 void PlayerFixture::TearDown() {
+    SignalSystem::getInstance()->clean();
     User::getInstance()->reset();
     DataSystem::getInstance()->clear();
     engine::HostBridge::getInstance()->setHost(nullptr);

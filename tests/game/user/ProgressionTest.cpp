@@ -4,7 +4,10 @@
 
 #include "PlayerFixture.h"
 #include "support/LogCapture.h"
+#include "engine/events/NotificationCenter.h"
+#include "nodes/SignalNode.h"
 #include "systems/DataSystem.h"
+#include "systems/SignalSystem.h"
 #include "systems/User.h"
 
 namespace {
@@ -15,6 +18,11 @@ using Strings = std::vector<std::string>;
 class ProgressionTest : public user_test::PlayerFixture {
 protected:
     User* user = User::getInstance();
+    std::vector<SignalNode::Kind> signalKinds() {
+        std::vector<SignalNode::Kind> kinds;
+        for (const auto& node : SignalSystem::getInstance()->getQueue()) kinds.push_back(node->getKind());
+        return kinds;
+    }
     std::string savedColumn(const std::string& column) {
         return query(userDbPath(), "SELECT " + column + " FROM player LIMIT 1");
     }
@@ -56,7 +64,14 @@ TEST_F(ProgressionTest, LevelUpRefillsEnergySavesAndSignalsInOrder) {
     user->setEnergy(5, false);
     NotificationRecorder rec({"ntf_update_level", "ntf_update_exp", "ntf_update_energy", "ntf_update_diamond",
                               "ntf_update_cash"});
+    // What the file holds when the first level-up signal is shown: the save comes first.
+    std::vector<std::string> savedAtSignal;
+    NotificationRecorder signalWatch({});
+    engine::NotificationCenter::getInstance()->addObserver(
+        &signalWatch, "signal", [&](engine::Ref*) { savedAtSignal.push_back(savedColumn("level")); });
     user->setExp(250, false);
+    EXPECT_EQ(signalKinds(), (std::vector<SignalNode::Kind>{SignalNode::Kind::LevelUp, SignalNode::Kind::LevelUp}));
+    EXPECT_EQ(savedAtSignal, (Strings{"3"}));
     // The inner climb finishes first, then each level gained settles its rewards.
     EXPECT_EQ(rec.names(),
               (Strings{"ntf_update_exp", "ntf_update_level", "ntf_update_exp", "ntf_update_level", "ntf_update_exp",
@@ -163,6 +178,7 @@ TEST_F(ProgressionTest, FansSetRankAgainstTheNpcListAndRankLevelByBoundaries) {
         EXPECT_EQ(user->getRank(), c.rank) << c.value;
         EXPECT_EQ(user->getRankLv(), c.rankLv) << c.value;
     }
+    EXPECT_TRUE(signalKinds().empty());
     EXPECT_EQ(user->getHighestRankLv(), 1) << "without notify no highest rank is recorded";
 }
 
@@ -174,6 +190,7 @@ TEST_F(ProgressionTest, ANewHighestRankPaysOnceSavesAndPostsTheCount) {
     EXPECT_EQ(user->getRankLv(), 3);
     EXPECT_EQ(user->getHighestRankLv(), 3);
     EXPECT_EQ(user->getDiamond(), 10);
+    EXPECT_EQ(signalKinds(), (std::vector<SignalNode::Kind>{SignalNode::Kind::RankUp}));
     ASSERT_EQ(rec.posts.size(), 3u);
     EXPECT_EQ(rec.posts[0].name, "ntf_update_fan");
     EXPECT_EQ(rec.posts[0].object, "20000");
@@ -190,6 +207,7 @@ TEST_F(ProgressionTest, ANewHighestRankPaysOnceSavesAndPostsTheCount) {
     user->setNoFan(20000, true);  // back again: nothing paid, nothing saved
     EXPECT_EQ(user->getDiamond(), 10);
     EXPECT_NE(savedColumn("cash"), "999");
+    EXPECT_EQ(signalKinds().size(), 1u);
     EXPECT_EQ(rec.count("ntf_update_diamond"), 1u);
     user->setNoFan(20000000, true);
     EXPECT_EQ(user->getDiamond(), 60);
