@@ -11,6 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "nodes/Wardrobe.h"
 #include "scenes/GameScene.h"
 #include "scenes/ShopScene.h"
 #include "systems/DataSystem.h"
@@ -19,6 +21,7 @@
 #include "systems/SignalSystem.h"
 #include "systems/User.h"
 #include "utils/Activity.h"
+#include "utils/GV.h"
 #include "utils/GiftDataObj.h"
 #include "utils/ItemDataObj.h"
 #include "utils/UIDataObj.h"
@@ -32,6 +35,7 @@ const char* const kMaterialCash = "cash";
 const char* const kMaterialEnergy = "energy";
 constexpr int kTypeEnergy = 1, kTypeMoney = 2, kTypeStar = 3, kTypeExp = 4;
 constexpr int kPriceCash = 2, kPriceGlam = 3;
+const char* const kCoverName = "move_cover";
 constexpr float kCoverFade = 0.3f;
 constexpr float kMoveDelay = 0.4f;
 constexpr float kSceneFade = 0.5f;
@@ -580,16 +584,27 @@ void ActivitySystem::onActivityGoShoping(Activity*) {
 
 void ActivitySystem::coverScene(engine::Scene* scene) {
     engine::Size window = engine::Director::getInstance()->getVisibleSize();
-    engine::Node* cover = engine::Node::create();
-    cover->setName("move_cover");
+    engine::Sprite* cover = engine::Sprite::create("piece_black.png");
+    cover->setName(kCoverName);
     cover->setAnchorPoint(engine::Vec2(0, 0));
     cover->setPosition(0, 0);
-    cover->setContentSize(window);
+    const engine::Size& size = cover->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        cover->setScaleX(window.width / size.width);
+        cover->setScaleY(window.height / size.height);
+    }
     cover->setOpacity(0);
     scene->addChild(cover);
     cover->runAction(engine::FadeTo::create(kCoverFade, 255));
 }
 
 void ActivitySystem::dressPlayerInItem(int itemId) {
-    (void)itemId;
+    engine::SkeletonAnimation* player = GV::getInstance()->getPlayerSkeleton();
+    ItemData item = DataSystem::getInstance()->getItemData(itemId);
+    if (!player || item.id == -1) {
+        engine::logWarn("ActivitySystem: cannot dress the player in item %d (%s)", itemId,
+                        player ? "no such item" : "no player skeleton");
+        return;
+    }
+    Wardrobe::dressWithItem(player, item);
 }
