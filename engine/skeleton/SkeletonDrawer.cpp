@@ -13,6 +13,9 @@ namespace {
 
 inline uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// Corners BL, TL, TR, BR split along BL-TR. (Split along TL-BR, SDL's
+// software renderer takes an axis-aligned pair for a plain rectangle copy and
+// loses the turn of regions stored rotated.)
 const uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
 constexpr size_t kMaxRunVertices = 65535;  // indices are 16-bit
 

@@ -527,13 +527,15 @@ void Reader::resolveLinkedMeshes() {
 }
 
 void Reader::readAnimation(const std::string& name, const Json& map) {
-    checkKeys(map, {"bones", "slots", "ik", "transform", "path", "paths", "deform", "events", "drawOrder", "draworder"},
+    checkKeys(map, {"bones", "slots", "ik", "transform", "path", "paths", "deform", "ffd", "events", "drawOrder",
+                    "draworder"},
               "animation");
     std::vector<Timeline> timelines;
     if (const Json* bones = member(map, "bones"); bones && bones->IsObject()) readBoneTimelines(*bones, timelines);
     if (const Json* slots = member(map, "slots"); slots && slots->IsObject()) readSlotTimelines(*slots, timelines);
-    if (const Json* deform = member(map, "deform"); deform && deform->IsObject())
-        readDeformTimelines(*deform, timelines);
+    // Exports before 3.5 call mesh deform keys "ffd".
+    for (const char* key : {"deform", "ffd"})
+        if (const Json* deform = member(map, key); deform && deform->IsObject()) readDeformTimelines(*deform, timelines);
     for (const char* key : {"drawOrder", "draworder"})
         if (const Json* d = member(map, key); d && d->IsArray()) readDrawOrder(*d, timelines);
     for (const char* kind : {"ik", "transform", "path", "paths"}) {

@@ -151,3 +151,28 @@ TEST_F(RealExports, SpineboyScreenshots) {
     EXPECT_GT(litPixels(walk), 40000u);
     EXPECT_NE(walk.getData(), setup.getData());
 }
+
+TEST_F(RealExports, GoblinSkinsLookDifferent) {
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runScene(scene);
+    Export goblins = exportsList()[1];
+    auto* node = SkeletonAnimation::create(jsonOf("3.7", goblins), atlasOf("3.7", goblins), 1.2f);
+    ASSERT_TRUE(node);
+    node->setPosition(480, 60);
+    scene->addChild(node);
+    const std::string dir = std::string(NOVA_BINARY_DIR) + "/skeleton-shots/";
+    engine::Image shots[2];
+    const char* skins[2] = {"goblin", "goblingirl"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(node->setSkin(skins[i]));
+        ASSERT_TRUE(node->setAnimation(0, "walk", true));
+        step(10);
+        std::string path = dir + "goblins-" + skins[i] + ".png";
+        ASSERT_TRUE(engine::Director::getInstance()->screenshot(path));
+        ASSERT_TRUE(shots[i].loadFile(path));
+    }
+    size_t differing = 0;
+    for (int y = 0; y < shots[0].getHeight(); ++y)
+        for (int x = 0; x < shots[0].getWidth(); ++x) differing += !(shots[0].getPixel(x, y) == shots[1].getPixel(x, y));
+    EXPECT_GT(differing, 5000u);
+}
