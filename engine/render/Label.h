@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Node.h"
 
 namespace engine {
-
-class Texture;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Node.h"
 #include "engine/render/BlendMode.h"
 
 namespace engine {
-
-class Texture;
 
 class Sprite : public Node {
 public:
