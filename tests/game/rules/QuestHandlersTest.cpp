@@ -9,6 +9,11 @@
 #include "systems/DataSystem.h"
 #include "systems/SignalSystem.h"
 #include "systems/User.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/Slot.h"
+#include "nodes/Wardrobe.h"
+#include "utils/GV.h"
 
 namespace rules_test {
 namespace {
@@ -179,7 +184,7 @@ TEST_F(QuestHandlersTest, CollectPaysOpensFollowUpsAndSaves) {
     EXPECT_EQ(savedPlayer("cash"), "130");
     EXPECT_EQ(savedPlayer("done_quest"), "nova_1");
     EXPECT_EQ(savedPlayer("doing_quest"), "nova_2,nova_3");
-    EXPECT_EQ(savedPlayer("waitting_quest"), "nova_7");
+    EXPECT_EQ(savedPlayer("waitting_quest"), "nova_7,brisa_3");
 
     EXPECT_EQ(recorder->names({"ntf_task_done", "ntf_add_quest", "ntf_update_energy", "ntf_update_cash",
                                "ntf_update_diamond", "ntf_update_exp", "ntf_collect_quest", "signal_done"}),
@@ -210,6 +215,30 @@ TEST_F(QuestHandlersTest, ACollectedQuestIsNotPaidTwice) {
     EXPECT_EQ(user()->getCash(), 130);
     EXPECT_EQ(user()->getExp(), 50);
     EXPECT_EQ(recorder->names(), (std::vector<std::string>{"signal_done"})) << "the signal still ends";
+}
+
+TEST_F(QuestHandlersTest, CollectingNova4DressesThePlayerInItem5) {
+    engine::SkeletonAnimation* player = GV::getInstance()->getPlayerSkeleton();
+    ASSERT_NE(player, nullptr) << "the fixture's Player.json";
+    Wardrobe::dress(player, {"Cloth_top", "Pant"}, {"cloth/old/C_body_top", "cloth/old/C_body_as"});
+    auto shown = [player](const char* slot) {
+        engine::Slot* s = player->findSlot(slot);
+        return s && s->getAttachment() ? s->getAttachment()->getName() : std::string();
+    };
+    ASSERT_EQ(shown("Cloth_top"), "cloth/old/C_body_top");
+
+    user()->addDoingQuest("nova_4");
+    post("collect_quest", "nova_4");
+    EXPECT_EQ(shown("Cloth_top"), "cloth/dress_a/C_body_top");
+    EXPECT_EQ(shown("Pant"), "cloth/dress_a/C_body_as");
+    EXPECT_EQ(user()->getCash(), 105) << "and the normal rewards";
+    EXPECT_EQ(savedPlayer("done_quest"), "nova_4");
+
+    // Another quest leaves the outfit alone.
+    Wardrobe::dress(player, {"Cloth_top"}, {"cloth/old/C_body_top"});
+    user()->addDoingQuest("nova_2");
+    post("collect_quest", "nova_2");
+    EXPECT_EQ(shown("Cloth_top"), "cloth/old/C_body_top");
 }
 
 // Call now ---------------------------------------------------------------------------

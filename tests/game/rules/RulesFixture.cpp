@@ -73,7 +73,8 @@ void RulesTest::SetUp() {
     _root = pattern.data();
     std::filesystem::create_directories(_root + "/assets");
     std::filesystem::create_directories(_root + "/data");
-    engine::FileUtils::getInstance()->setSearchPaths({_root + "/assets/"});
+    // The fixture's player skeleton stands in for the drawn one.
+    engine::FileUtils::getInstance()->setSearchPaths({_root + "/assets/", kSource + "/tests/game/rules/fixture/"});
     engine::FileUtils::getInstance()->setWritablePath(writableDir());
 
     ActivitySystem::getInstance()->run();
@@ -136,6 +137,7 @@ void RulesTest::notify(const std::string& name, engine::Ref* object) {
 }
 
 void RulesTest::runBaseScene() {
+    engine::Director::getInstance()->reset();
     engine::Director::getInstance()->runScene(engine::Scene::create());
 }
 

@@ -27,7 +27,8 @@ protected:
     static void post(const std::string& type, const std::string& value = "", engine::Ref* payload = nullptr);
     static void notify(const std::string& name, engine::Ref* object = nullptr);
 
-    // Runs a plain scene so handlers that act on the running scene have one.
+    // Runs a plain scene (in place of any other) so handlers that act on the
+    // running scene have one.
     void runBaseScene();
     // Steps frames until the scene replacements asked for have happened.
     void settleScenes(int maxFrames = 120);
