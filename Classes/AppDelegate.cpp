@@ -2,6 +2,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/View.h"
+#include "systems/ActivitySystem.h"
+#include "systems/DataSystem.h"
+#include "systems/SignalSystem.h"
 
 void AppDelegate::initGLContextAttrs() {
     engine::ContextAttributes attributes;
@@ -19,8 +22,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(960, 640);
     // 3. Frame interval.
     director->setAnimationInterval(1.0 / 60);
-    // 4.-7. Content and player state, the rule engine, the signal tracker and
-    // the loading scene, synchronously and in this order.
+    // 4. Content, the player's saved state and the NPC roster.
+    DataSystem::getInstance()->loadDB();
+    // 5. The rule engine.
+    ActivitySystem::getInstance()->run();
+    // 6. The signal tracker.
+    SignalSystem::getInstance()->run();
+    // 7. The loading scene runs first.
     return true;
 }
 
