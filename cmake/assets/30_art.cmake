@@ -6,7 +6,7 @@ foreach(recipe ${NOVA_ART_RECIPES})
   get_filename_component(stem ${recipe} NAME_WE)
   set(stamp ${NOVA_BIN}/asset-stamps/art_${stem}.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND nova_art --out ${NOVA_ASSETS_DIR} --stamp ${stamp} ${recipe}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:nova_art> --out ${NOVA_ASSETS_DIR} --stamp ${stamp} ${recipe}
     DEPENDS ${recipe} nova_art
     COMMENT "Painting pictures of ${stem}.json"
     VERBATIM)

@@ -4,7 +4,7 @@ set(NOVA_SKEL_ITEMS ${NOVA_ROOT}/assets/skeletons/items.json)
 set(NOVA_SKEL_REWARDS ${NOVA_ROOT}/assets/skeletons/hidden_reward.json)
 set(NOVA_SKEL_STAMPS ${NOVA_BIN}/asset-stamps/skeletons_builtin.stamp)
 add_custom_command(OUTPUT ${NOVA_BIN}/asset-stamps/skeletons_builtin.stamp
-  COMMAND nova_skelgen --out ${NOVA_ASSETS_DIR} --items ${NOVA_SKEL_ITEMS} --rewards ${NOVA_SKEL_REWARDS}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:nova_skelgen> --out ${NOVA_ASSETS_DIR} --items ${NOVA_SKEL_ITEMS} --rewards ${NOVA_SKEL_REWARDS}
           --preview ${NOVA_BIN}/assets-preview --stamp ${NOVA_BIN}/asset-stamps/skeletons_builtin.stamp
   DEPENDS nova_skelgen ${NOVA_SKEL_ITEMS} ${NOVA_SKEL_REWARDS}
   COMMENT "Drawing the character and effect skeletons"
@@ -14,7 +14,7 @@ foreach(recipe ${NOVA_NPC_RECIPES})
   get_filename_component(stem ${recipe} NAME_WE)
   set(stamp ${NOVA_BIN}/asset-stamps/npc_${stem}.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND nova_skelgen --out ${NOVA_ASSETS_DIR} --items ${NOVA_SKEL_ITEMS} --npc ${recipe}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:nova_skelgen> --out ${NOVA_ASSETS_DIR} --items ${NOVA_SKEL_ITEMS} --npc ${recipe}
             --preview ${NOVA_BIN}/assets-preview/npc --stamp ${stamp}
     DEPENDS nova_skelgen ${NOVA_SKEL_ITEMS} ${recipe}
     COMMENT "Drawing the NPC skeleton ${stem}"

@@ -5,13 +5,23 @@
 #include "ContactSheet.h"
 #include "RecipePainter.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+namespace {
+// Frees cairo's font caches at exit so leak checkers in sanitizer builds stay quiet.
+struct CairoCleanup {
+    ~CairoCleanup() { cairo_debug_reset_static_data(); }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    CairoCleanup cleanup;
     std::string outDir, stamp, sheet, root;
     int cols = 6, cellW = 240, cellH = 160;
     bool list = false;

@@ -16,6 +16,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -309,7 +311,15 @@ bool buildNpc(const ItemCatalog& cat, const std::string& recipePath, const std::
 
 }  // namespace
 
+namespace {
+// Frees cairo's font caches at exit so leak checkers in sanitizer builds stay quiet.
+struct CairoCleanup {
+    ~CairoCleanup() { cairo_debug_reset_static_data(); }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    CairoCleanup cleanup;
     std::string out, items, rewards, npc, stamp, preview;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
