@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -33,6 +34,42 @@ SDL_BlendMode toSdl(BlendMode mode) {
         case BlendMode::Normal: break;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+
+// SDL's software renderer draws two triangles that form an axis-aligned
+// rectangle as a plain rectangle copy, which loses a turned or mirrored
+// texture mapping. Such pairs are redrawn as four triangles around their centre.
+bool pairNeedsFan(const RenderVertex* v, const uint16_t* idx) {
+    uint16_t u[4];
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int k = 0; k < n; ++k) seen = seen || u[k] == idx[i];
+        if (!seen) {
+            if (n == 4) return false;
+            u[n++] = idx[i];
+        }
+    }
+    if (n != 4) return false;
+    float x0 = v[u[0]].x, x1 = x0, y0 = v[u[0]].y, y1 = y0, u0 = v[u[0]].u, u1 = u0, v0 = v[u[0]].v, v1 = v0;
+    for (int k = 1; k < 4; ++k) {
+        const RenderVertex& q = v[u[k]];
+        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        u0 = std::min(u0, q.u); u1 = std::max(u1, q.u);
+        v0 = std::min(v0, q.v); v1 = std::max(v1, q.v);
+    }
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+    bool upright = true;
+    for (int k = 0; k < 4; ++k) {
+        const RenderVertex& q = v[u[k]];
+        bool left = same(q.x, x0), right = same(q.x, x1), bottom = same(q.y, y0), top = same(q.y, y1);
+        if (!(left || right) || !(bottom || top)) return false;  // not an axis-aligned rectangle
+        // World y is up, pictures are y down: the top edge samples the smallest v.
+        if (!same(q.u, left ? u0 : u1) || !same(q.v, top ? v0 : v1)) upright = false;
+    }
+    return !upright;
 }
 
 }  // namespace
@@ -151,14 +188,65 @@ void SdlRenderer::drawTriangles(Texture* texture, const RenderVertex* vertices, 
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     }
+    for (size_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount) return;  // a bad index would read past the vertices
+    if (sdl) {
+        bool fan = false;
+        for (size_t i = 0; i + 6 <= indexCount && !fan; i += 6) fan = pairNeedsFan(vertices, indices + i);
+        if (fan) {
+            std::vector<RenderVertex> vs(vertices, vertices + vertexCount);
+            std::vector<uint16_t> is;
+            is.reserve(indexCount * 2);
+            size_t i = 0;
+            for (; i + 6 <= indexCount; i += 6) {
+                if (!pairNeedsFan(vertices, indices + i) || vs.size() > 65000) {
+                    is.insert(is.end(), indices + i, indices + i + 6);
+                    continue;
+                }
+                // Corners in order around the rectangle: the vertex only the first
+                // triangle has, a shared one, the vertex only the second has, the other shared one.
+                const uint16_t* t = indices + i;
+                auto inSecond = [&](uint16_t x) { return x == t[3] || x == t[4] || x == t[5]; };
+                auto inFirst = [&](uint16_t x) { return x == t[0] || x == t[1] || x == t[2]; };
+                uint16_t onlyFirst = t[0], onlySecond = t[3], shared[2] = {t[0], t[1]};
+                int ns = 0;
+                for (int k = 0; k < 3; ++k) {
+                    if (inSecond(t[k])) { if (ns < 2) shared[ns++] = t[k]; }
+                    else onlyFirst = t[k];
+                }
+                for (int k = 3; k < 6; ++k)
+                    if (!inFirst(t[k])) onlySecond = t[k];
+                uint16_t ring[4] = {onlyFirst, shared[0], onlySecond, shared[1]};
+                RenderVertex m;
+                m.x = (vertices[ring[0]].x + vertices[ring[2]].x) / 2;
+                m.y = (vertices[ring[0]].y + vertices[ring[2]].y) / 2;
+                m.u = (vertices[ring[0]].u + vertices[ring[2]].u) / 2;
+                m.v = (vertices[ring[0]].v + vertices[ring[2]].v) / 2;
+                m.color = vertices[ring[0]].color;
+                uint16_t mi = uint16_t(vs.size());
+                vs.push_back(m);
+                for (int k = 0; k < 4; ++k) {
+                    is.push_back(mi);
+                    is.push_back(ring[k]);
+                    is.push_back(ring[(k + 1) % 4]);
+                }
+            }
+            is.insert(is.end(), indices + i, indices + indexCount);
+            drawTrianglesDirect(sdl, vs.data(), vs.size(), is.data(), is.size());
+            return;
+        }
+    }
+    drawTrianglesDirect(sdl, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::drawTrianglesDirect(SDL_Texture* sdl, const RenderVertex* vertices, size_t vertexCount,
+                                      const uint16_t* indices, size_t indexCount) {
     _xy.resize(vertexCount * 2);
     const float h = float(_pixelHeight);
     for (size_t i = 0; i < vertexCount; ++i) {
         _xy[i * 2] = vertices[i].x * _scale;
         _xy[i * 2 + 1] = h - vertices[i].y * _scale;
     }
-    for (size_t i = 0; i < indexCount; ++i)
-        if (indices[i] >= vertexCount) return;  // a bad index would read past the vertices
     static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colour layout");
     int rc = SDL_RenderGeometryRaw(_renderer, sdl, _xy.data(), 2 * sizeof(float),
                                    reinterpret_cast<const SDL_Color*>(&vertices[0].color), sizeof(RenderVertex),

@@ -44,6 +44,8 @@ private:
     SdlRenderer() = default;
     bool makeTarget(int w, int h);
     SDL_Texture* textureFor(Texture* texture);
+    void drawTrianglesDirect(SDL_Texture* sdl, const RenderVertex* vertices, size_t vertexCount,
+                             const uint16_t* indices, size_t indexCount);
 
     uint32_t _id = 0;
     SDL_Surface* _surface = nullptr;
@@ -55,7 +57,6 @@ private:
     SDL_Texture* _presentTexture = nullptr;
     int _presentW = 0, _presentH = 0;
     std::vector<float> _xy, _uv;
-    std::vector<int> _idx;
     std::vector<uint8_t> _rgba;
     bool _clipOn = false;
     int _clip[4] = {0, 0, 0, 0};
