@@ -76,7 +76,9 @@ void buildDatabase(const std::string& path, const std::string& schemaFile, const
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, (schema + "\n" + extraSql).c_str(), nullptr, nullptr, &error);
+    // One transaction without syncing: these are inputs of the test, not what it checks.
+    const std::string sql = "PRAGMA synchronous = OFF; BEGIN;\n" + schema + "\n" + extraSql + "\nCOMMIT;";
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
     sqlite3_free(error);
     sqlite3_close(db);
