@@ -57,10 +57,12 @@ QuestBar* GV::getQuestBar() {
 }
 
 engine::SkeletonAnimation* GV::getPlayerSkeleton() {
-    if (!_playerSkeleton) {
+    if (!_playerSkeleton && !_playerSkeletonFailed) {
         auto* skeleton = engine::SkeletonAnimation::create(Wardrobe::kFemaleJson, Wardrobe::kFemaleAtlas, 0.5f);
         if (!skeleton) {
+            // Said once: the outfit rules ask for it at every lookup.
             engine::logError("GV: the player's skeleton could not be loaded");
+            _playerSkeletonFailed = true;
             return nullptr;
         }
         // Registered before dressing: the outfit rules look attachments up on it.
@@ -74,10 +76,11 @@ engine::SkeletonAnimation* GV::getPlayerSkeleton() {
 }
 
 engine::SkeletonAnimation* GV::getMaleSkeleton() {
-    if (!_maleSkeleton) {
+    if (!_maleSkeleton && !_maleSkeletonFailed) {
         auto* skeleton = engine::SkeletonAnimation::create(Wardrobe::kMaleJson, Wardrobe::kMaleAtlas, 0.5f);
         if (!skeleton) {
             engine::logError("GV: the male skeleton could not be loaded");
+            _maleSkeletonFailed = true;
             return nullptr;
         }
         _maleSkeleton = skeleton;

@@ -48,6 +48,8 @@ private:
     UserInfoBar* _userInfoBar = nullptr;
     engine::SkeletonAnimation* _playerSkeleton = nullptr;
     engine::SkeletonAnimation* _maleSkeleton = nullptr;
+    bool _playerSkeletonFailed = false;
+    bool _maleSkeletonFailed = false;
     static std::function<QuestBar*()> s_questBarFactory;
     friend class GVTestAccess;
 };
