@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonDrawer.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/MeshAttachment.h"
@@ -109,7 +110,20 @@ void SkeletonDrawer::draw(Renderer& renderer, const Skeleton& skeleton, const Af
         v.y = world.b * x + world.d * y + world.ty;
     }
     const Atlas& atlas = *skeleton.getData().atlas;
+    // Runs wholly outside the target (or its clip) are not sent: scenes
+    // scroll characters off screen.
+    const Rect visible = renderer.getClipRect();
     for (const auto& run : _batches) {
+        float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+        for (uint32_t i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i) {
+            minX = std::min(minX, _vertices[i].x);
+            maxX = std::max(maxX, _vertices[i].x);
+            minY = std::min(minY, _vertices[i].y);
+            maxY = std::max(maxY, _vertices[i].y);
+        }
+        if (maxX < visible.getMinX() || minX > visible.getMaxX() || maxY < visible.getMinY() ||
+            minY > visible.getMaxY())
+            continue;
         Texture* texture = pageTexture(atlas, run.page);
         if (!texture) continue;  // a missing page draws nothing rather than blank shapes
         renderer.drawTriangles(texture, _vertices.data() + run.firstVertex, run.vertexCount,

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/StageFixture.h"
 #include "SkeletonTestSupport.h"
@@ -104,4 +105,23 @@ TEST_F(DrawingTest, AdditiveSlotAddsItsColour) {
     auto image = shot("squares-additive");
     expectColour(at(image, 200, 200), Color4B(255, 128, 128, 255), "additive over red", 4);
     expectColour(at(image, 200, 188), kBlack, "outside");
+}
+
+TEST_F(DrawingTest, RunsOffTheTargetAreNotSent) {
+    engine::NullRenderer renderer(960, 640);
+    auto drawCalls = [&](float x, float y, bool clip = false) {
+        node->setPosition(x, y);
+        renderer.beginFrame();
+        if (clip) renderer.pushClipRect(engine::Rect(0, 0, 100, 100));
+        node->visit(renderer, engine::AffineTransform::identity(), 255, engine::Color3B::white());
+        size_t calls = renderer.getCurrentStats().drawCalls;
+        renderer.endFrame();
+        return calls;
+    };
+    EXPECT_GT(drawCalls(200, 200), 0u);
+    EXPECT_EQ(drawCalls(-500, 200), 0u);
+    EXPECT_EQ(drawCalls(200, 900), 0u);
+    EXPECT_GT(drawCalls(-40, 200), 0u);  // partly on screen
+    EXPECT_EQ(drawCalls(200, 200, true), 0u);
+    EXPECT_GT(drawCalls(100, 100, true), 0u);
 }
