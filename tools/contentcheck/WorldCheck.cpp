@@ -94,6 +94,10 @@ void WorldCheck::checkPlaceholders(const std::string& where, const LayoutInfo& l
     if (!root.count("bg")) _ctx.report.error(where, "the layout has no \"bg\" child at its root");
     if (!layout.hasMain) _ctx.report.error(where, "the layout has no \"layer_main\" child at its root");
     bool hasPlayer = false;
+    std::set<std::string> names;
+    for (const std::string& name : layout.mainChildren)
+        if (!names.insert(name).second)
+            _ctx.report.error(where, "placeholder \"" + name + "\" appears twice; the game uses only one of them");
     for (const std::string& name : layout.mainChildren) {
         std::vector<std::string> p = nameParts(name);
         const bool numbered = p.size() >= 2 && isDecimal(p[1]);
@@ -112,6 +116,15 @@ void WorldCheck::checkPlaceholders(const std::string& where, const LayoutInfo& l
             if (!numbered) _ctx.report.error(where, "\"" + name + "\" has no character id");
             else if (id == 0) hasPlayer = true;
             else if (!m.npc(id)) _ctx.report.error(where, "\"" + name + "\" names no row of the npc table");
+            else if (projectId < 0 && !(p.size() >= 3 && p[2] == "1")) {
+                bool speaks = false;
+                for (const DialogRow& d : m.dialogs)
+                    speaks = speaks || (d.npcId == id && !d.mobile &&
+                                        (d.condition == "get_quest" || d.sceneId == sceneId));
+                if (!speaks)
+                    _ctx.report.warning(where, "\"" + name + "\" is never shown: the character has no line in "
+                                               "this scene and no offer, and is not marked always shown (_1)");
+            }
         } else if (p[0] == "hidden") {
             bool ok = false;
             for (const HiddenRewardRow& h : m.hiddenRewards) ok = ok || (numbered && h.id == id && h.sceneId == sceneId);
@@ -154,8 +167,18 @@ void WorldCheck::checkScenes() {
 
 void WorldCheck::checkUis() {
     const ContentModel& m = _ctx.model;
+    std::set<std::string> placed;
+    std::string problem;
+    for (const SceneRow& s : m.scenes)
+        if (std::optional<LayoutInfo> l = _ctx.layouts.find(s.uiFileName, problem))
+            placed.insert(l->mainChildren.begin(), l->mainChildren.end());
+    for (const ProjectRow& p : m.projects)
+        if (std::optional<LayoutInfo> l = _ctx.layouts.find(p.path, problem))
+            placed.insert(l->mainChildren.begin(), l->mainChildren.end());
     for (const UiRow& u : m.uis) {
         const std::string where = rowName("ui", u.id);
+        if (!placed.count("ui_" + std::to_string(u.id)))
+            _ctx.report.warning(where, "no layout places this scene object (\"ui_" + std::to_string(u.id) + "\")");
         if (u.activity.empty()) _ctx.report.error(where, "the scene object has no activity");
         if (u.activity == "move" && (!isDecimal(u.target) || !m.scene(parseInt(u.target))))
             _ctx.report.error(where, "move names scene \"" + u.target + "\", which does not exist");

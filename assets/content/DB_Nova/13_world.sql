@@ -96,7 +96,7 @@ INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (2, 'Ch�
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (3, 'Anh Quang', 'Nhà sản xuất ở Đài truyền hình Nova', 'npc_quang', '', 'npc_quang');
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (4, 'Cô Diệp', 'Đạo diễn casting ở Studio Ánh Sao', 'npc_diep', '', 'npc_diep');
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (5, 'Corvel', 'Nhiếp ảnh gia tự do', 'npc_corvel', '', 'npc_corvel');
-INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (6, 'Dovra', 'Nữ ca sĩ nổi tiếng, đối thủ đáng gờm', 'npc_dovra', '', 'npc_dovra');
+INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (6, 'Dovra', 'Nữ ca sĩ nổi tiếng, đối thủ đáng gờm', 'npc_dovra', 'stage', 'npc_dovra');
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (7, 'Elsin', 'Nhạc sĩ trẻ chơi guitar', 'npc_elsin', '', 'npc_elsin');
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (8, 'Bé Na', 'Nhân viên cửa hàng thời trang ở trung tâm thương mại', 'npc_na', '', 'npc_na');
 INSERT INTO npc ("id", "name", "note", "file", "skin", "atlas") VALUES (9, 'Anh Khoa', 'Chủ quán cà phê Mây', 'npc_khoa', '', 'npc_khoa');

@@ -223,6 +223,18 @@ TEST_F(ContentCheck, LayoutWithoutMainLayerFailsForSceneAndTutorial) {
     EXPECT_NE(run.output.find("the tutorial points at \"ui_5\""), std::string::npos) << run.output;
 }
 
+TEST_F(ContentCheck, PlaceholderTwiceInOneLayoutFails) {
+    std::string doc = readFile(root + "/layouts/scene_map_3.json");
+    const std::string from = "\"name\": \"ui_22\"";
+    const size_t at = doc.find(from);
+    ASSERT_NE(at, std::string::npos);
+    doc.replace(at, from.size(), "\"name\": \"ui_21\"");
+    writeFile(root + "/layouts/scene_map_3.json", doc);
+    CheckRun run = check();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("placeholder \"ui_21\" appears twice"), std::string::npos) << run.output;
+}
+
 TEST_F(ContentCheck, BrokenProductTableFails) {
     writeFile(root + "/products.json",
               "[{\"ProductID\": \"Nova.Glam.A\", \"Amount\": 10, \"Unit\": \"glam\", \"Purchase_Type\": \"sms\"},"
