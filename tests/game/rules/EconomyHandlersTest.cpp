@@ -225,6 +225,34 @@ TEST_F(EconomyHandlersTest, DailyGiftWithoutAChoiceKeepsTodaysGift) {
     EXPECT_TRUE(recorder->entries().empty()) << "the popup stays for a real choice";
 }
 
+TEST_F(EconomyHandlersTest, PayloadsOfTheWrongKindAreIgnored) {
+    // Each handler that reads its payload gets something else (or nothing):
+    // a log line, no change, no notice.
+    engine::Node* plain = engine::Node::create();
+    struct Case {
+        const char* type;
+        const char* value;
+        engine::Ref* payload;
+    };
+    const Case cases[] = {
+        {"buy_cloth", "", plain},         {"buy_cloth", "", nullptr},          {"buy_bunch_item", "", plain},
+        {"buy_material", "", plain},      {"progress_task_project", "", plain}, {"collect_hidden_reward", "", nullptr},
+        {"get_daily_gift", "", plain},    {"collect_material", "3", plain},
+    };
+    user()->addProject(8, -1);
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(c.type, c.value, c.payload);
+        EXPECT_EQ(user()->getCash(), 100) << c.type;
+        EXPECT_EQ(user()->getDiamond(), 100) << c.type;
+        EXPECT_EQ(user()->getEnergy(), 100) << c.type;
+        EXPECT_EQ(user()->getDoingProject(8).current_star, 0) << c.type;
+        std::vector<std::string> expected;
+        if (std::string(c.type) == "collect_material") expected.push_back("ntf_collect_material");
+        EXPECT_EQ(recorder->names(), expected) << c.type;
+    }
+}
+
 TEST_F(EconomyHandlersTest, Friends) {
     post("make_friends", "12");
     post("invite_friend", "12");

@@ -74,6 +74,17 @@ TEST_F(MoveTest, CoverFadeDelayAndSwitch) {
     EXPECT_EQ(savedPlayer("scene"), "2") << "entering a play scene saves";
 }
 
+TEST_F(MoveTest, WithoutTheCoverPictureTheMoveStillSwitches) {
+    engine::FileUtils::getInstance()->setSearchPaths({writableDir()});  // no piece_black.png anywhere
+    post("move", "2");
+    auto* cover = start->getChildByName("move_cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FLOAT_EQ(cover->getScaleX(), 1.0f) << "an empty picture is not scaled by a division by zero";
+    settleScenes();
+    ASSERT_NE(playScene(), nullptr);
+    EXPECT_EQ(playScene()->getSceneData().id, 2);
+}
+
 TEST_F(MoveTest, ActivitiesDuringTheSwitchAreDropped) {
     User::getInstance()->addDoingQuest("nova_1");
     post("move", "2");

@@ -146,6 +146,13 @@ TEST_F(ProjectHandlersTest, EndOfProjectRebuildsTheOrdinaryScene) {
     EXPECT_EQ(scene->getSceneData().id, 4);
 }
 
+TEST_F(ProjectHandlersTest, EndOfProjectKeepsTheSceneWhenItsRecordIsMissing) {
+    user()->setCurrentScene(99);
+    user()->setCurrentSceneMode("scene_mode_play");
+    post("end_time_project", "8");
+    EXPECT_EQ(engine::Director::getInstance()->getPendingSceneCount(), 0u);
+}
+
 TEST_F(ProjectHandlersTest, CollectPaysScaledByLevelAndBonus) {
     struct Case {
         int level;

@@ -4,6 +4,7 @@
 
 #include "RulesFixture.h"
 #include "engine/core/Director.h"
+#include "engine/events/NotificationCenter.h"
 #include "nodes/LevelUpSignalNode.h"
 #include "nodes/PhoneSignalNode.h"
 #include "nodes/ProjectSignalNode.h"
@@ -61,6 +62,26 @@ TEST_F(SignalSystemTest, OneSignalIsShownAtATime) {
 
     signals()->signLevelUp();
     EXPECT_EQ(recorder->count("signal"), 1) << "a signal raised after the queue emptied is shown at once";
+}
+
+// An observer of "signal" that raises another one (a scene reacting to the
+// card) must not get the front node shown twice.
+class RaiseOnShow : public engine::Ref {
+public:
+    int shown = 0;
+    void onSignal(engine::Ref*) {
+        if (++shown == 1) SignalSystem::getInstance()->signRankUp();
+    }
+};
+
+TEST_F(SignalSystemTest, ARaiseWhileShowingWaitsInTheQueue) {
+    RaiseOnShow observer;
+    engine::NotificationCenter::getInstance()->addObserver(&observer, &RaiseOnShow::onSignal, "signal");
+    signals()->signLevelUp();
+    engine::NotificationCenter::getInstance()->removeAllObservers(&observer);
+    EXPECT_EQ(observer.shown, 1);
+    EXPECT_EQ(recorder->count("signal"), 1);
+    EXPECT_EQ(queuedKinds(), (std::vector<Kind>{Kind::LevelUp, Kind::RankUp}));
 }
 
 TEST_F(SignalSystemTest, TheQueueHoldsTheOnlyReference) {
