@@ -2,7 +2,11 @@
 // message of the game from a small JSON configuration (device details, online
 // flag, vendor, store purchase outcome per product, share outcome, backup)
 // after a short delay of frame time, prints the local notifications it was
-// asked to schedule, and records every message it received.
+// asked to schedule, and records every message it received. The members are
+// shown in SimulatedHost.example.json: store outcomes are the "success" values
+// of the purchase answer (1 paid, 0 failed, 2 card refused, 3 item failed);
+// "reportOnline": false leaves "isOnline" out of the device details; messages
+// named in "silent" are never answered.
 #pragma once
 
 #include <map>
