@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
@@ -29,33 +32,85 @@ const std::vector<std::string>& DataSystem::questLineKeys() {
 // ---------------------------------------------------------------------------
 // Text encodings
 
-int DataSystem::toInt(const char* text) {
-    if (!text) return 0;
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;  // clamped below
-    }
-    if (negative) value = -value;
+namespace {
+
+using Text = std::string_view;
+
+int clampInt(long long value) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
 
-std::vector<std::string> DataSystem::parseTextList(const char* text) {
-    if (!text || !*text) return {};
-    return kutil::split(kutil::removeChars(text, " "), ",");
+// The atoi rule over a piece of text.
+int textToInt(Text text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;  // clamped below
+    }
+    return clampInt(negative ? -value : value);
 }
 
-std::vector<int> DataSystem::parseIntList(const char* text) {
-    std::vector<int> out;
-    for (const std::string& piece : parseTextList(text)) out.push_back(toInt(piece.c_str()));
+// Calls piece(text) for every element of a comma list, spaces removed first:
+// an empty text has none, a trailing comma adds nothing, ",," gives an empty
+// element (the kutil::split rule).
+template <class Piece>
+void forEachListElement(Text text, Piece&& piece) {
+    std::string clean;
+    if (text.find(' ') != Text::npos) {
+        clean.reserve(text.size());
+        for (char c : text)
+            if (c != ' ') clean += c;
+        text = clean;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ',') continue;
+        piece(text.substr(start, i - start));
+        start = i + 1;
+    }
+    if (start < text.size()) piece(text.substr(start));
+}
+
+std::vector<std::string> textList(Text text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    forEachListElement(text, [&out](Text element) { out.emplace_back(element); });
     return out;
 }
+
+std::vector<int> intList(Text text) {
+    std::vector<int> out;
+    forEachListElement(text, [&out](Text element) { out.push_back(textToInt(element)); });
+    return out;
+}
+
+bool textToBool(Text text) {
+    static constexpr Text kTrue = "true";
+    if (text.size() != kTrue.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kTrue[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int DataSystem::toInt(const char* text) { return text ? textToInt(text) : 0; }
+
+std::vector<std::string> DataSystem::parseTextList(const char* text) {
+    return text ? textList(text) : std::vector<std::string>();
+}
+
+std::vector<int> DataSystem::parseIntList(const char* text) { return text ? intList(text) : std::vector<int>(); }
 
 std::string DataSystem::joinList(const std::vector<std::string>& list) {
     std::string out;
@@ -87,7 +142,7 @@ std::string DataSystem::colorToText(engine::Color3B color) {
     return std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b);
 }
 
-bool DataSystem::toBool(const char* text) { return text && kutil::to_lower(text) == "true"; }
+bool DataSystem::toBool(const char* text) { return text && textToBool(text); }
 
 void DataSystem::logFailure(const char* function, int line, const std::string& message) {
     engine::logAssert(LOG_FILE, function, line, message);
@@ -104,19 +159,36 @@ namespace {
 template <class Record>
 struct Column {
     const char* name;
-    void (*apply)(Record&, const char* text);
-    void (*onNull)(Record&) = nullptr;  // a NULL column normally keeps the default
+    void (*apply)(Record&, Text text);
+    void (*onNull)(Record&) = nullptr;         // a NULL column normally keeps the default
+    void (*applyInt)(Record&, int) = nullptr;  // integer cells skip the text form (same result)
 };
 
-template <class Record, size_t N, class Sink>
-bool readRows(sqlite3* db, const char* sql, const Column<Record> (&columns)[N], Sink&& sink,
-              const Record& defaults) {
-    if (!db) return false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
+// Applies one cell of the current row to the record.
+template <class Record>
+void applyCell(sqlite3_stmt* stmt, int i, const Column<Record>& c, Record& record) {
+    if (c.applyInt) {
+        const int type = sqlite3_column_type(stmt, i);
+        if (type == SQLITE_INTEGER) {
+            c.applyInt(record, clampInt(sqlite3_column_int64(stmt, i)));
+            return;
+        }
+        if (type == SQLITE_NULL) {
+            if (c.onNull) c.onNull(record);
+            return;
+        }
     }
+    const unsigned char* text = sqlite3_column_text(stmt, i);
+    if (!text) {  // NULL (or out of memory): the field keeps its default
+        if (c.onNull && sqlite3_column_type(stmt, i) == SQLITE_NULL) c.onNull(record);
+        return;
+    }
+    // Read as a C string, as a row callback of sqlite3_exec would see it.
+    c.apply(record, Text(reinterpret_cast<const char*>(text)));
+}
+
+template <class Record, size_t N>
+std::vector<const Column<Record>*> matchColumns(sqlite3_stmt* stmt, const Column<Record> (&columns)[N]) {
     const int count = sqlite3_column_count(stmt);
     std::vector<const Column<Record>*> map(static_cast<size_t>(count), nullptr);
     for (int i = 0; i < count; ++i) {
@@ -124,54 +196,72 @@ bool readRows(sqlite3* db, const char* sql, const Column<Record> (&columns)[N], 
         for (const Column<Record>& c : columns)
             if (name && std::strcmp(name, c.name) == 0) map[static_cast<size_t>(i)] = &c;
     }
+    return map;
+}
+
+// Steps the statement, turning each row into a record handed to `sink`.
+// True when every row was read; rows read before a failure stay delivered.
+template <class Record, size_t N, class Sink>
+bool stepRows(sqlite3_stmt* stmt, const Column<Record> (&columns)[N], Sink&& sink, const Record& defaults) {
+    const std::vector<const Column<Record>*> map = matchColumns(stmt, columns);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Record record = defaults;
-        for (int i = 0; i < count; ++i) {
-            const Column<Record>* c = map[static_cast<size_t>(i)];
-            if (!c) continue;
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            if (!text) {
-                if (c->onNull) c->onNull(record);
-                continue;
-            }
-            c->apply(record, text);
-        }
+        for (size_t i = 0; i < map.size(); ++i)
+            if (map[i]) applyCell(stmt, static_cast<int>(i), *map[i], record);
         sink(std::move(record));
     }
-    sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
 
-int I(const char* t) { return DataSystem::toInt(t); }
-bool B(const char* t) { return DataSystem::toBool(t); }
-std::vector<std::string> TL(const char* t) { return DataSystem::parseTextList(t); }
-std::vector<int> IL(const char* t) { return DataSystem::parseIntList(t); }
+template <class Record, size_t N, class Sink>
+bool readRows(sqlite3* db, const char* sql, const Column<Record> (&columns)[N], Sink&& sink,
+              const Record& defaults) {
+    if (!db) return false;
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+              stepRows(stmt, columns, std::forward<Sink>(sink), defaults);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+int I(Text t) { return textToInt(t); }
+bool B(Text t) { return textToBool(t); }
+std::vector<std::string> TL(Text t) { return textList(t); }
+std::vector<int> IL(Text t) { return intList(t); }
 
 #define COL(Record, column, body) \
-    Column<Record> { column, [](Record& r, const char* t) { (void)t; body; } }
+    Column<Record> { column, [](Record& r, Text t) { body; } }
+// An integer column: the atoi rule on text, the value itself for integer cells.
+#define COLI(Record, column, field)                                               \
+    Column<Record> {                                                              \
+        column, [](Record& r, Text t) { r.field = I(t); }, nullptr, [](Record& r, int v) { r.field = v; } \
+    }
 
 const Column<TaskData> kTaskColumns[] = {
     COL(TaskData, "title", r.title = t),
-    COL(TaskData, "id", r.id = I(t)),
-    COL(TaskData, "quest_id", r.quest_id = I(t); r.quest_key = t),
+    COLI(TaskData, "id", id),
+    Column<TaskData>{"quest_id", [](TaskData& r, Text t) { r.quest_id = I(t), r.quest_key = t; }, nullptr,
+                     [](TaskData& r, int v) { r.quest_id = v, r.quest_key = std::to_string(v); }},
     COL(TaskData, "activity", r.activity = t),
     COL(TaskData, "target_activity", r.target_activity = TL(t)),
-    COL(TaskData, "duration", r.duration = I(t)),
+    COLI(TaskData, "duration", duration),
     COL(TaskData, "can_callnow", r.can_callnow = B(t)),
-    COL(TaskData, "time", r.time = I(t)),
+    COLI(TaskData, "time", time),
 };
 
 const Column<QuestData> kQuestColumns[] = {
-    COL(QuestData, "b_fan", r.b_fan = I(t)),
-    COL(QuestData, "time", r.time = I(t)),
-    COL(QuestData, "id", r.id = I(t); r.key = t),  // key completed by the loader
+    COLI(QuestData, "b_fan", b_fan),
+    COLI(QuestData, "time", time),
+    // The key is completed with the line key by the loader.
+    Column<QuestData>{"id", [](QuestData& r, Text t) { r.id = I(t), r.key = t; }, nullptr,
+                      [](QuestData& r, int v) { r.id = v, r.key = std::to_string(v); }},
     COL(QuestData, "title", r.title = t),
-    COL(QuestData, "npc_id", r.npc_id = I(t)),
-    COL(QuestData, "b_exp", r.b_exp = I(t)),
-    COL(QuestData, "b_money", r.b_money = I(t)),
-    COL(QuestData, "b_gem", r.b_gem = I(t)),
-    COL(QuestData, "b_energy", r.b_energy = I(t)),
+    COLI(QuestData, "npc_id", npc_id),
+    COLI(QuestData, "b_exp", b_exp),
+    COLI(QuestData, "b_money", b_money),
+    COLI(QuestData, "b_gem", b_gem),
+    COLI(QuestData, "b_energy", b_energy),
     COL(QuestData, "next", r.next = TL(t)),
     COL(QuestData, "require_quest", r.require_quest = TL(t)),
     COL(QuestData, "require_conversation", r.require_conversation = TL(t)),
@@ -181,17 +271,18 @@ const Column<QuestData> kQuestColumns[] = {
 #define ANSWER_COLUMNS(n)                                                                        \
     COL(NPCdialogData, "textAnswer" #n, r.answers[n - 1].text = t),                              \
         Column<NPCdialogData>{"nextAnswer" #n,                                                   \
-                              [](NPCdialogData& r, const char* t) { r.answers[n - 1].next = I(t); }, \
-                              [](NPCdialogData& r) { r.answers[n - 1].next = -1; }},             \
+                              [](NPCdialogData& r, Text t) { r.answers[n - 1].next = I(t); }, \
+                              [](NPCdialogData& r) { r.answers[n - 1].next = -1; },              \
+                              [](NPCdialogData& r, int v) { r.answers[n - 1].next = v; }},       \
         COL(NPCdialogData, "activity" #n, r.answers[n - 1].activities = TL(t)),                  \
         COL(NPCdialogData, "target" #n, r.answers[n - 1].targets = TL(t))
 
 const Column<NPCdialogData> kDialogColumns[] = {
-    COL(NPCdialogData, "id", r.id = I(t)),
+    COLI(NPCdialogData, "id", id),
     COL(NPCdialogData, "content", r.content = t),
-    COL(NPCdialogData, "npc_id", r.npc_id = I(t)),
-    COL(NPCdialogData, "scene_id", r.scene_id = I(t)),
-    COL(NPCdialogData, "project_id", r.project_id = I(t)),
+    COLI(NPCdialogData, "npc_id", npc_id),
+    COLI(NPCdialogData, "scene_id", scene_id),
+    COLI(NPCdialogData, "project_id", project_id),
     COL(NPCdialogData, "auto", r.auto_ = B(t)),
     COL(NPCdialogData, "mobile", r.mobile = B(t)),
     COL(NPCdialogData, "condition", r.condition = t),
@@ -203,8 +294,8 @@ const Column<NPCdialogData> kDialogColumns[] = {
 };
 
 const Column<UIData> kUiColumns[] = {
-    COL(UIData, "id", r.id = I(t)),
-    COL(UIData, "group", r.group = I(t)),
+    COLI(UIData, "id", id),
+    COLI(UIData, "group", group),
     COL(UIData, "activity", r.activity = t),
     COL(UIData, "target_activity", r.target_activity = t),
     COL(UIData, "enable_by_do", r.enable_by_do = IL(t)),
@@ -212,64 +303,64 @@ const Column<UIData> kUiColumns[] = {
     COL(UIData, "disable_by_do", r.disable_by_do = IL(t)),
     COL(UIData, "disable_by_done", r.disable_by_done = IL(t)),
     COL(UIData, "always_enable", r.always_enable = I(t) == 1),
-    COL(UIData, "r_money", r.r_money = I(t)),
+    COLI(UIData, "r_money", r_money),
 };
 
 const Column<CharData> kCharColumns[] = {
-    COL(CharData, "id", r.id = I(t)),     COL(CharData, "name", r.name = t),
+    COLI(CharData, "id", id),     COL(CharData, "name", r.name = t),
     COL(CharData, "note", r.note = t),    COL(CharData, "file", r.file = t),
     COL(CharData, "skin", r.skin = t),    COL(CharData, "atlas", r.atlas = t),
 };
 
 #define ITEM_COMMON_COLUMNS                                                               \
-    COL(ItemData, "id", r.id = I(t)), COL(ItemData, "name", r.name = t),                  \
+    COLI(ItemData, "id", id), COL(ItemData, "name", r.name = t),                  \
         COL(ItemData, "type", r.type = t), COL(ItemData, "path", r.path = t),             \
-        COL(ItemData, "type_value", r.type_value = I(t)), COL(ItemData, "value", r.value = I(t)), \
+        COLI(ItemData, "type_value", type_value), COLI(ItemData, "value", value), \
         COL(ItemData, "icon", r.icon = t)
 
 const Column<ItemData> kItemColumns[] = {
     ITEM_COMMON_COLUMNS,
-    COL(ItemData, "fan", r.fan = I(t)),
-    COL(ItemData, "level_unlock", r.level_unlock = I(t)),
+    COLI(ItemData, "fan", fan),
+    COLI(ItemData, "level_unlock", level_unlock),
 };
 const Column<ItemData> kMaleItemColumns[] = {ITEM_COMMON_COLUMNS};
 
 const Column<ProjectData> kProjectColumns[] = {
-    COL(ProjectData, "id", r.id = I(t)),
-    COL(ProjectData, "scene_id", r.scene_id = I(t)),
+    COLI(ProjectData, "id", id),
+    COLI(ProjectData, "scene_id", scene_id),
     COL(ProjectData, "path", r.path = t),
     COL(ProjectData, "title", r.title = t),
-    COL(ProjectData, "b_energy", r.b_energy = I(t)),
-    COL(ProjectData, "b_exp", r.b_exp = I(t)),
-    COL(ProjectData, "b_money", r.b_money = I(t)),
-    COL(ProjectData, "r_star", r.r_star = I(t)),
-    COL(ProjectData, "time", r.time = I(t)),
+    COLI(ProjectData, "b_energy", b_energy),
+    COLI(ProjectData, "b_exp", b_exp),
+    COLI(ProjectData, "b_money", b_money),
+    COLI(ProjectData, "r_star", r_star),
+    COLI(ProjectData, "time", time),
     COL(ProjectData, "invite", r.invite = B(t)),
 };
 
 const Column<ProjectTaskData> kProjectTaskColumns[] = {
-    COL(ProjectTaskData, "id", r.id = I(t)),
-    COL(ProjectTaskData, "id_project", r.id_project = I(t)),
+    COLI(ProjectTaskData, "id", id),
+    COLI(ProjectTaskData, "id_project", id_project),
     COL(ProjectTaskData, "title", r.title = t),
-    COL(ProjectTaskData, "r_energy", r.r_energy = I(t)),
-    COL(ProjectTaskData, "b_exp", r.b_exp = I(t)),
-    COL(ProjectTaskData, "b_star", r.b_star = I(t)),
-    COL(ProjectTaskData, "b_money", r.b_money = I(t)),
-    COL(ProjectTaskData, "b_energy", r.b_energy = I(t)),
+    COLI(ProjectTaskData, "r_energy", r_energy),
+    COLI(ProjectTaskData, "b_exp", b_exp),
+    COLI(ProjectTaskData, "b_star", b_star),
+    COLI(ProjectTaskData, "b_money", b_money),
+    COLI(ProjectTaskData, "b_energy", b_energy),
     COL(ProjectTaskData, "special", r.special = B(t)),
 };
 
 const Column<SceneData> kSceneColumns[] = {
-    COL(SceneData, "id", r.id = I(t)),
+    COLI(SceneData, "id", id),
     COL(SceneData, "uiFileName", r.uiFileName = t),
     COL(SceneData, "title", r.title = t),
     COL(SceneData, "music", r.music = t),
 };
 
 const Column<LevelData> kLevelColumns[] = {
-    COL(LevelData, "id", r.id = I(t)),
-    COL(LevelData, "level", r.level = I(t)),
-    COL(LevelData, "reqExp", r.reqExp = I(t)),
+    COLI(LevelData, "id", id),
+    COLI(LevelData, "level", level),
+    COLI(LevelData, "reqExp", reqExp),
 };
 
 // Cash paid on reaching levels 1 to 20.
@@ -314,14 +405,22 @@ bool DataSystem::canOpenForReading(const std::string& path) const {
 }
 
 bool DataSystem::copyAsset(const std::string& name, const std::string& target) const {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string source = files->fullPathForFilename(name);
+    std::string source = engine::FileUtils::getInstance()->fullPathForFilename(name);
     if (source.empty()) {
         engine::logError("DataSystem: asset %s not found; %s is left as it is", name.c_str(), target.c_str());
         return false;
     }
-    if (!files->copyFile(source, target)) {
-        engine::logError("DataSystem: cannot copy asset %s to %s", source.c_str(), target.c_str());
+    // Byte for byte into a temporary file, then renamed over the target, so an
+    // interrupted copy never leaves half a database behind.
+    namespace fs = std::filesystem;
+    const std::string temp = target + ".copying";
+    std::error_code ec;
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+        engine::logError("DataSystem: cannot copy asset %s to %s: %s", source.c_str(), target.c_str(),
+                         ec.message().c_str());
+        fs::remove(temp, ec);
         return false;
     }
     return true;
@@ -335,9 +434,10 @@ namespace {
 
 // Opens an existing database file; never creates one, so that a failed copy
 // does not leave an empty player database that would block the next copy.
+// The handle is used on the main thread only, so it needs no mutex of its own.
 sqlite3* openDatabase(const std::string& path, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -444,7 +544,7 @@ void DataSystem::loadQuestTable(sqlite3* db, const std::string& lineKey) {
             quest.key = _currentLineKey + "_" + quest.key;
             std::vector<QuestData>& line = _quests[_currentLineKey];
             _questIndex[_currentLineKey].emplace(quest.id, line.size());
-            if (!quest.require_conversation.empty()) _questsRequireDialog.push_back(quest);
+            if (!quest.require_conversation.empty()) _questsRequireDialog.emplace_back(_currentLineKey, line.size());
             line.push_back(std::move(quest));
         },
         QuestData::rowDefaults());
@@ -467,16 +567,17 @@ void DataSystem::loadDialogTable(sqlite3* db) {
     bool ok = readRows(
         db, "SELECT * FROM conversation", kDialogColumns,
         [this](NPCdialogData&& dialog) {
-            if (dialog.mobile) _phoneDialogs.push_back(dialog);
+            const size_t at = _dialogs.size();
+            if (dialog.mobile) _phoneDialogs.push_back(at);
             if (dialog.condition == "continue_story")
-                _storyDialogs.push_back(dialog);
+                _storyDialogs.push_back(at);
             else if (dialog.condition == "make_friends")
-                _makeFriendDialogs.push_back(dialog);
+                _makeFriendDialogs.push_back(at);
             else if (dialog.condition == "follow_quest_task")
-                _followerDialogs.push_back(dialog);
+                _followerDialogs.push_back(at);
             else if (dialog.condition == "get_quest")
-                _getQuestDialogs.push_back(dialog);
-            _dialogIndex.emplace(dialog.id, _dialogs.size());
+                _getQuestDialogs.push_back(at);
+            _dialogIndex.emplace(dialog.id, at);
             _dialogs.push_back(std::move(dialog));
         },
         NPCdialogData::rowDefaults());
@@ -537,7 +638,6 @@ void DataSystem::fillTaskToQuest() {
     };
     for (auto& line : _quests)
         for (QuestData& quest : line.second) quest.tasks = tasksOf(quest.key);
-    for (QuestData& quest : _questsRequireDialog) quest.tasks = tasksOf(quest.key);
 }
 
 // ---------------------------------------------------------------------------
@@ -564,7 +664,19 @@ QuestData DataSystem::getQuestData(const std::string& key) const {
     return findIndexed(index->second, line->second, toInt(parts[1].c_str()), QuestData());
 }
 
-std::vector<QuestData> DataSystem::getAllQuestsRequireDialog() const { return _questsRequireDialog; }
+std::vector<QuestData> DataSystem::getAllQuestsRequireDialog() const {
+    std::vector<QuestData> quests;
+    quests.reserve(_questsRequireDialog.size());
+    for (const auto& [line, position] : _questsRequireDialog) quests.push_back(_quests.at(line)[position]);
+    return quests;
+}
+
+std::vector<NPCdialogData> DataSystem::dialogsAt(const std::vector<size_t>& positions) const {
+    std::vector<NPCdialogData> dialogs;
+    dialogs.reserve(positions.size());
+    for (size_t position : positions) dialogs.push_back(_dialogs[position]);
+    return dialogs;
+}
 
 std::vector<TaskData> DataSystem::getTasksBelongToQuest(const std::string& key) const {
     std::vector<TaskData> tasks;
@@ -591,8 +703,10 @@ NPCdialogData DataSystem::getDialogDataToDoQuestTask(int npcId, int target, int 
 }
 
 NPCdialogData DataSystem::getDialogDataToFollowerDialog(int npcId, int target, int sceneId) const {
-    for (const NPCdialogData& d : _followerDialogs)
+    for (size_t position : _followerDialogs) {
+        const NPCdialogData& d = _dialogs[position];
         if (d.npc_id == npcId && d.scene_id == sceneId && toInt(d.target_condition.c_str()) == target) return d;
+    }
     NPCdialogData none;
     none.id = -1;
     return none;
@@ -635,31 +749,15 @@ template <class Record, size_t N>
 bool queryById(const std::string& path, const char* sql, int id, const Column<Record> (&columns)[N],
                const LookupMessages& messages, const char* function, std::vector<Record>& rows) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         DataSystem::logFailure(function, __LINE__, messages.connect);
         return false;
     }
     bool ok = false;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_bind_int(stmt, 1, id) == SQLITE_OK) {
-        const int count = sqlite3_column_count(stmt);
-        std::vector<const Column<Record>*> map(static_cast<size_t>(count), nullptr);
-        for (int i = 0; i < count; ++i)
-            for (const Column<Record>& c : columns)
-                if (std::strcmp(sqlite3_column_name(stmt, i), c.name) == 0) map[static_cast<size_t>(i)] = &c;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            Record record = Record::rowDefaults();
-            for (int i = 0; i < count; ++i) {
-                const Column<Record>* c = map[static_cast<size_t>(i)];
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                if (c && text) c->apply(record, text);
-            }
-            rows.push_back(std::move(record));
-        }
-        ok = rc == SQLITE_DONE;
-    }
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_bind_int(stmt, 1, id) == SQLITE_OK)
+        ok = stepRows(stmt, columns, [&rows](Record&& row) { rows.push_back(std::move(row)); }, Record::rowDefaults());
     if (!ok) DataSystem::logFailure(function, __LINE__, messages.query);
     sqlite3_finalize(stmt);
     if (sqlite3_close(db) != SQLITE_OK) DataSystem::logFailure(function, __LINE__, messages.close);

@@ -83,11 +83,12 @@ public:
     std::vector<TaskData> getTasksBelongToQuest(const std::string& key) const;
     TaskData getQuestTaskData(int id) const;  // not found: empty record (id 0)
     NPCdialogData getDialogData(int id) const;  // not found: id 0, no answers
-    std::vector<NPCdialogData> getAllPhoneDialogs() const { return _phoneDialogs; }
-    std::vector<NPCdialogData> getAllStoryDialogs() const { return _storyDialogs; }
-    std::vector<NPCdialogData> getAllMakeFriendDialogs() const { return _makeFriendDialogs; }
-    std::vector<NPCdialogData> getAllFollowerDialogs() const { return _followerDialogs; }
-    std::vector<NPCdialogData> getAllGetQuestDialogs() const { return _getQuestDialogs; }
+    // The category lists, in table order.
+    std::vector<NPCdialogData> getAllPhoneDialogs() const { return dialogsAt(_phoneDialogs); }
+    std::vector<NPCdialogData> getAllStoryDialogs() const { return dialogsAt(_storyDialogs); }
+    std::vector<NPCdialogData> getAllMakeFriendDialogs() const { return dialogsAt(_makeFriendDialogs); }
+    std::vector<NPCdialogData> getAllFollowerDialogs() const { return dialogsAt(_followerDialogs); }
+    std::vector<NPCdialogData> getAllGetQuestDialogs() const { return dialogsAt(_getQuestDialogs); }
     // condition "do_quest_task" with these npc, atoi(target_condition) and scene; else id -1.
     NPCdialogData getDialogDataToDoQuestTask(int npcId, int target, int sceneId) const;
     // follower list with these npc, scene and atoi(target_condition); else id -1.
@@ -145,17 +146,18 @@ private:
     bool canOpenForReading(const std::string& path) const;
     std::string contentDBPath() const;
     void applyWaitingQuestRule();
-    void rebuildIndexes();
+    std::vector<NPCdialogData> dialogsAt(const std::vector<size_t>& positions) const;
 
     std::map<std::string, std::vector<QuestData>> _quests;  // by line key
-    std::vector<QuestData> _questsRequireDialog;
+    std::vector<std::pair<std::string, size_t>> _questsRequireDialog;  // line key, position in the line
     std::vector<TaskData> _tasks;
     std::vector<NPCdialogData> _dialogs;
-    std::vector<NPCdialogData> _phoneDialogs;
-    std::vector<NPCdialogData> _storyDialogs;
-    std::vector<NPCdialogData> _makeFriendDialogs;
-    std::vector<NPCdialogData> _followerDialogs;
-    std::vector<NPCdialogData> _getQuestDialogs;
+    // The category lists hold positions in _dialogs.
+    std::vector<size_t> _phoneDialogs;
+    std::vector<size_t> _storyDialogs;
+    std::vector<size_t> _makeFriendDialogs;
+    std::vector<size_t> _followerDialogs;
+    std::vector<size_t> _getQuestDialogs;
     std::vector<UIData> _uis;
     std::vector<CharData> _chars;
     std::vector<ItemData> _items;
