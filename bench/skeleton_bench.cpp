@@ -32,13 +32,15 @@ void writeCharacter(const std::string& dir) {
     for (int i = 1; i < kBones; ++i) {
         int limb = (i - 1) / 10, joint = (i - 1) % 10;
         std::string parent = joint == 0 ? "root" : "b" + std::to_string(i - 1);
-        j << ",{\"name\":\"b" << i << "\",\"parent\":\"" << parent << "\",\"length\":12,\"x\":"
-          << (joint == 0 ? 0 : 12) << ",\"rotation\":" << (joint == 0 ? limb * 60 : 8) << "}";
+        j << ",{\"name\":\"b" << i << "\",\"parent\":\"" << parent
+          << "\",\"length\":12,\"x\":" << (joint == 0 ? 0 : 12)
+          << ",\"rotation\":" << (joint == 0 ? limb * 60 : 8) << "}";
     }
     j << "],\"slots\":[";
     for (int i = 0; i < kBones; ++i) {
         std::string bone = i == 0 ? "root" : "b" + std::to_string(i);
-        j << (i ? "," : "") << "{\"name\":\"s" << i << "\",\"bone\":\"" << bone << "\",\"attachment\":\"part\"}";
+        j << (i ? "," : "") << "{\"name\":\"s" << i << "\",\"bone\":\"" << bone
+          << "\",\"attachment\":\"part\"}";
     }
     j << "],\"skins\":[{\"name\":\"default\",\"attachments\":{";
     for (int i = 0; i < kBones; ++i)
@@ -46,21 +48,24 @@ void writeCharacter(const std::string& dir) {
           << "\",\"x\":6,\"width\":20,\"height\":14}}";
     j << "}}],\"animations\":{\"gorvin\":{\"bones\":{";
     for (int i = 0; i < kBones; ++i) {
-        j << (i ? "," : "") << "\"" << (i ? "b" + std::to_string(i) : std::string("root")) << "\":{\"rotate\":[";
+        j << (i ? "," : "") << "\"" << (i ? "b" + std::to_string(i) : std::string("root"))
+          << "\":{\"rotate\":[";
         for (int k = 0; k <= 8; ++k)
             j << (k ? "," : "") << "{\"time\":" << k * 0.25 << ",\"angle\":" << std::sin(k + i) * 20
               << ",\"curve\":0.25,\"c2\":0.1,\"c3\":0.75}";
         j << "]";
         if (i % 10 == 1)
-            j << ",\"translate\":[{},{\"time\":1,\"x\":3,\"y\":2},{\"time\":2}],\"scale\":[{},{\"time\":1,\"x\":1.1},{\"time\":2}]";
+            j << ",\"translate\":[{},{\"time\":1,\"x\":3,\"y\":2},{\"time\":2}],\"scale\":[{},{\"time\":1,"
+                 "\"x\":1.1},{\"time\":2}]";
         j << "}";
     }
     j << "}}}}";
     std::ofstream(dir + "/bench.json") << j.str();
-    std::ofstream(dir + "/bench.atlas") << "\nbench.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
-                                           "repeat: none\npart\n  rotate: false\n  xy: 0, 0\n  size: 20, 14\n"
-                                           "  orig: 20, 14\n  offset: 0, 0\n  index: -1\nturned\n  rotate: true\n"
-                                           "  xy: 24, 0\n  size: 20, 14\n  orig: 20, 14\n  offset: 0, 0\n  index: -1\n";
+    std::ofstream(dir + "/bench.atlas")
+        << "\nbench.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
+           "repeat: none\npart\n  rotate: false\n  xy: 0, 0\n  size: 20, 14\n"
+           "  orig: 20, 14\n  offset: 0, 0\n  index: -1\nturned\n  rotate: true\n"
+           "  xy: 24, 0\n  size: 20, 14\n  orig: 20, 14\n  offset: 0, 0\n  index: -1\n";
     engine::Image page(64, 64, engine::Color4B(200, 120, 90, 255));
     page.savePng(dir + "/bench.png");
 }

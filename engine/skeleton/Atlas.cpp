@@ -97,7 +97,8 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path) {
     return parse(text, dir, path);
 }
 
-std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& directory, const std::string& source) {
+std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& directory,
+                                    const std::string& source) {
     auto atlas = std::make_shared<Atlas>();
     atlas->_source = source;
     std::set<std::string> reported;
@@ -149,8 +150,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
                 if (!parts.empty()) page.minFilter = filterOf(parts[0]);
                 page.magFilter = parts.size() > 1 ? filterOf(parts[1]) : page.minFilter;
             } else if (key == "repeat") {
-                page.repeat = value == "x" ? AtlasRepeat::X
-                              : value == "y" ? AtlasRepeat::Y
+                page.repeat = value == "x"    ? AtlasRepeat::X
+                              : value == "y"  ? AtlasRepeat::Y
                               : value == "xy" ? AtlasRepeat::XY
                                               : AtlasRepeat::None;
             } else {
@@ -200,7 +201,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             r.originalHeight = r.height;
         }
         auto it = atlas->_byName.find(r.name);
-        if (it == atlas->_byName.end() || r.index < atlas->_regions[it->second].index) atlas->_byName[r.name] = i;
+        if (it == atlas->_byName.end() || r.index < atlas->_regions[it->second].index)
+            atlas->_byName[r.name] = i;
     }
     if (atlas->_pages.empty()) {
         logWarn("skeleton: %s: not an atlas (no page)", source.c_str());

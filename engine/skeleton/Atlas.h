@@ -10,8 +10,15 @@
 
 namespace engine {
 
-enum class AtlasFilter { Nearest, Linear, MipMap, MipMapNearestNearest, MipMapLinearNearest, MipMapNearestLinear,
-                         MipMapLinearLinear };
+enum class AtlasFilter {
+    Nearest,
+    Linear,
+    MipMap,
+    MipMapNearestNearest,
+    MipMapLinearNearest,
+    MipMapNearestLinear,
+    MipMapLinearLinear
+};
 enum class AtlasRepeat { None, X, Y, XY };
 
 struct AtlasPage {

@@ -48,36 +48,37 @@ void Bone::updateWorldTransform(float skeletonX, float skeletonY, float ssx, flo
         pc *= isy;
         pd *= isy;
         switch (_data->transformMode) {
-        case TransformMode::OnlyTranslation:
-            pa = 1, pb = 0, pc = 0, pd = 1;
-            break;
-        case TransformMode::NoRotationOrReflection: {
-            // Upper-triangular part of the parent (its scale and shear, rotation removed).
-            const float sx = std::sqrt(pa * pa + pc * pc);
-            if (sx > 1e-5f) {
-                const float det = pa * pd - pb * pc;
-                const float k = (pa * pb + pc * pd) / sx;
-                pa = sx, pb = k, pc = 0, pd = std::fabs(det) / sx;
-            } else {
-                const float sy = std::sqrt(pb * pb + pd * pd);
-                pa = 0, pb = 0, pc = 0, pd = sy;
+            case TransformMode::OnlyTranslation:
+                pa = 1, pb = 0, pc = 0, pd = 1;
+                break;
+            case TransformMode::NoRotationOrReflection: {
+                // Upper-triangular part of the parent (its scale and shear, rotation removed).
+                const float sx = std::sqrt(pa * pa + pc * pc);
+                if (sx > 1e-5f) {
+                    const float det = pa * pd - pb * pc;
+                    const float k = (pa * pb + pc * pd) / sx;
+                    pa = sx, pb = k, pc = 0, pd = std::fabs(det) / sx;
+                } else {
+                    const float sy = std::sqrt(pb * pb + pd * pd);
+                    pa = 0, pb = 0, pc = 0, pd = sy;
+                }
+                break;
             }
-            break;
-        }
-        case TransformMode::NoScale:
-        case TransformMode::NoScaleOrReflection: {
-            // The parent's rotation only: an orthonormal frame along its x axis.
-            const float len = std::sqrt(pa * pa + pc * pc);
-            float ux = 1, uy = 0;
-            if (len > 1e-5f) ux = pa / len, uy = pc / len;
-            const bool reflect = _data->transformMode == TransformMode::NoScale && (pa * pd - pb * pc) < 0;
-            pa = ux, pc = uy;
-            pb = reflect ? uy : -uy;
-            pd = reflect ? -ux : ux;
-            break;
-        }
-        case TransformMode::Normal:
-            break;
+            case TransformMode::NoScale:
+            case TransformMode::NoScaleOrReflection: {
+                // The parent's rotation only: an orthonormal frame along its x axis.
+                const float len = std::sqrt(pa * pa + pc * pc);
+                float ux = 1, uy = 0;
+                if (len > 1e-5f) ux = pa / len, uy = pc / len;
+                const bool reflect =
+                    _data->transformMode == TransformMode::NoScale && (pa * pd - pb * pc) < 0;
+                pa = ux, pc = uy;
+                pb = reflect ? uy : -uy;
+                pd = reflect ? -ux : ux;
+                break;
+            }
+            case TransformMode::Normal:
+                break;
         }
         pa *= ssx;
         pb *= ssx;
@@ -90,8 +91,14 @@ void Bone::updateWorldTransform(float skeletonX, float skeletonY, float ssx, flo
     d = pc * lb + pd * ld;
 }
 
-float Bone::getWorldRotationX() const { return std::atan2(c, a) / kDegRad; }
-float Bone::getWorldScaleX() const { return std::sqrt(a * a + c * c); }
-float Bone::getWorldScaleY() const { return std::sqrt(b * b + d * d); }
+float Bone::getWorldRotationX() const {
+    return std::atan2(c, a) / kDegRad;
+}
+float Bone::getWorldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
+float Bone::getWorldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 
 class BoundingBoxAttachment : public Attachment {
 public:
-    explicit BoundingBoxAttachment(std::string name) : Attachment(AttachmentType::BoundingBox, std::move(name)) {}
+    explicit BoundingBoxAttachment(std::string name)
+        : Attachment(AttachmentType::BoundingBox, std::move(name)) {}
     int vertexCount = 0;
     // Unweighted: x,y per vertex. Weighted: as MeshAttachment (bones + vertices).
     std::vector<int> bones;

@@ -32,12 +32,12 @@ Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
 
 float Curve::apply(float x) const {
     switch (kind) {
-    case Kind::Linear:
-        return x;
-    case Kind::Stepped:
-        return x >= 1 ? 1.0f : 0.0f;
-    case Kind::Bezier:
-        break;
+        case Kind::Linear:
+            return x;
+        case Kind::Stepped:
+            return x >= 1 ? 1.0f : 0.0f;
+        case Kind::Bezier:
+            break;
     }
     if (x <= 0) return 0;
     if (x >= 1) return 1;

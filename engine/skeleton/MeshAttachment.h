@@ -40,17 +40,15 @@ public:
     int vertexCount() const { return static_cast<int>(regionUVs.size() / 2); }
     // Length of the deform array for this mesh (one float per vertex
     // coordinate, or per bound coordinate when weighted).
-    size_t deformLength() const {
-        return isWeighted() ? vertices.size() / 3 * 2 : vertices.size();
-    }
+    size_t deformLength() const { return isWeighted() ? vertices.size() / 3 * 2 : vertices.size(); }
 
     void updateUVs(const AtlasRegion* atlasRegion, int pageWidth, int pageHeight);
     // Shares the parent's geometry (a linked mesh).
     void linkTo(const MeshAttachment& parent, bool inheritDeform);
     // Skeleton-space positions (x, y pairs, `stride` floats apart). `deform`
     // replaces the setup vertices when it has deformLength() values.
-    void computeWorldVertices(const Bone* skeletonBones, const Bone& slotBone, const std::vector<float>& deform,
-                              float* out, int stride = 2) const;
+    void computeWorldVertices(const Bone* skeletonBones, const Bone& slotBone,
+                              const std::vector<float>& deform, float* out, int stride = 2) const;
 };
 
 }  // namespace engine

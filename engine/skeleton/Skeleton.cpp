@@ -12,7 +12,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : _data(std::move(d
     // Bones keep pointers to their parents: reserve so the vector never moves.
     _bones.reserve(_data->bones.size());
     for (const auto& bd : _data->bones) {
-        Bone* parent = bd.parent >= 0 && bd.parent < static_cast<int>(_bones.size()) ? &_bones[bd.parent] : nullptr;
+        Bone* parent =
+            bd.parent >= 0 && bd.parent < static_cast<int>(_bones.size()) ? &_bones[bd.parent] : nullptr;
         _bones.emplace_back(bd, parent);
     }
     _slots.reserve(_data->slots.size());
@@ -82,7 +83,8 @@ void Skeleton::setSkin(const Skin* skin) {
             if (const Attachment* next = lookup(skin, si, current->getName())) slot.setAttachment(next);
         } else if (!_skin && skin && !slot.getData().attachmentName.empty()) {
             // First skin: empty slots take the skin's attachment of their setup name.
-            if (const Attachment* a = skin->getAttachment(si, slot.getData().attachmentName)) slot.setAttachment(a);
+            if (const Attachment* a = skin->getAttachment(si, slot.getData().attachmentName))
+                slot.setAttachment(a);
         }
     }
     _skin = skin;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SkeletonAnimation* SkeletonAnimation::create(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+SkeletonAnimation* SkeletonAnimation::create(const std::string& jsonFile, const std::string& atlasFile,
+                                             float scale) {
     auto data = SkeletonDataCache::getInstance().get(jsonFile, atlasFile, scale);
     if (!data) return nullptr;
     return createWithData(std::move(data));
@@ -43,8 +44,12 @@ bool SkeletonAnimation::init() {
 
 // Slots and attachments ---------------------------------------------------------
 
-Slot* SkeletonAnimation::findSlot(const std::string& slotName) { return _skeleton->findSlot(slotName); }
-Bone* SkeletonAnimation::findBone(const std::string& boneName) { return _skeleton->findBone(boneName); }
+Slot* SkeletonAnimation::findSlot(const std::string& slotName) {
+    return _skeleton->findSlot(slotName);
+}
+Bone* SkeletonAnimation::findBone(const std::string& boneName) {
+    return _skeleton->findBone(boneName);
+}
 
 const Attachment* SkeletonAnimation::getAttachment(const std::string& slotName,
                                                    const std::string& attachmentName) const {
@@ -118,12 +123,20 @@ void SkeletonAnimation::clearTracks() {
     _poseDirty = true;
 }
 
-void SkeletonAnimation::setCompleteListener(CompleteListener listener) { _state->setCompleteListener(std::move(listener)); }
+void SkeletonAnimation::setCompleteListener(CompleteListener listener) {
+    _state->setCompleteListener(std::move(listener));
+}
 
-std::string SkeletonAnimation::getCurrentAnimationName(int track) const { return _state->getCurrentAnimationName(track); }
+std::string SkeletonAnimation::getCurrentAnimationName(int track) const {
+    return _state->getCurrentAnimationName(track);
+}
 
-void SkeletonAnimation::setTimeScale(float scale) { _state->setTimeScale(scale); }
-float SkeletonAnimation::getTimeScale() const { return _state->getTimeScale(); }
+void SkeletonAnimation::setTimeScale(float scale) {
+    _state->setTimeScale(scale);
+}
+float SkeletonAnimation::getTimeScale() const {
+    return _state->getTimeScale();
+}
 
 void SkeletonAnimation::setToSetupPose() {
     _skeleton->setToSetupPose();
@@ -183,7 +196,8 @@ void SkeletonAnimation::update(float dt) {
     refreshPose();
 }
 
-void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) {
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
+                             Color3B color) {
     refreshPose();
     const Color4F tint(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity / 255.0f);
     _drawer->draw(renderer, *_skeleton, world, tint);

@@ -27,7 +27,8 @@ public:
     // Loads (or takes from the cache) the skeleton file and atlas, names
     // resolved through the asset search path; atlas pictures load next to the
     // atlas. nullptr and a log line when a file is missing or bad.
-    static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile,
+                                     float scale = 1);
     static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data);
     ~SkeletonAnimation() override;
 

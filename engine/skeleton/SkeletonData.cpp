@@ -18,12 +18,17 @@ void SkeletonData::index() {
     for (size_t i = 0; i < bones.size(); ++i) _bones.emplace(bones[i].name, static_cast<int>(i));
     for (size_t i = 0; i < slots.size(); ++i) _slots.emplace(slots[i].name, static_cast<int>(i));
     for (size_t i = 0; i < skins.size(); ++i) _skins.emplace(skins[i]->getName(), static_cast<int>(i));
-    for (size_t i = 0; i < animations.size(); ++i) _animations.emplace(animations[i]->getName(), static_cast<int>(i));
+    for (size_t i = 0; i < animations.size(); ++i)
+        _animations.emplace(animations[i]->getName(), static_cast<int>(i));
     _defaultSkin = findSkin("default");
 }
 
-int SkeletonData::findBone(const std::string& name) const { return lookup(_bones, name); }
-int SkeletonData::findSlot(const std::string& name) const { return lookup(_slots, name); }
+int SkeletonData::findBone(const std::string& name) const {
+    return lookup(_bones, name);
+}
+int SkeletonData::findSlot(const std::string& name) const {
+    return lookup(_slots, name);
+}
 
 const Skin* SkeletonData::findSkin(const std::string& name) const {
     int i = lookup(_skins, name);

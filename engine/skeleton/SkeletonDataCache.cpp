@@ -24,8 +24,8 @@ std::shared_ptr<const Atlas> SkeletonDataCache::getAtlas(const std::string& atla
     return atlas;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonDataCache::get(const std::string& jsonFile, const std::string& atlasFile,
-                                                           float scale) {
+std::shared_ptr<const SkeletonData> SkeletonDataCache::get(const std::string& jsonFile,
+                                                           const std::string& atlasFile, float scale) {
     std::string jsonPath = FileUtils::getInstance()->fullPathForFilename(jsonFile);
     if (jsonPath.empty()) {
         logWarn("skeleton: skeleton file not found: %s", jsonFile.c_str());

@@ -19,7 +19,8 @@ public:
 
     // Names resolve through the asset search path (FileUtils). nullptr and one
     // log line when a file is missing or unreadable; failures are not cached.
-    std::shared_ptr<const SkeletonData> get(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    std::shared_ptr<const SkeletonData> get(const std::string& jsonFile, const std::string& atlasFile,
+                                            float scale);
     std::shared_ptr<const Atlas> getAtlas(const std::string& atlasFile);
 
     size_t size() const { return _skeletons.size(); }

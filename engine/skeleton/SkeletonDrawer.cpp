@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-inline uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Corners BL, TL, TR, BR split along BL-TR. (Split along TL-BR, SDL's
 // software renderer takes an axis-aligned pair for a plain rectangle copy and
@@ -62,7 +64,8 @@ void SkeletonDrawer::build(const Skeleton& skeleton, const Color4F& tint) {
             region->computeWorldVertices(slot->getBone(), pos);
             uint32_t base = beginAttachment(region->page, blend, 4);
             for (int i = 0; i < 4; ++i)
-                _vertices.push_back({pos[i * 2], pos[i * 2 + 1], region->uvs[i * 2], region->uvs[i * 2 + 1], color});
+                _vertices.push_back(
+                    {pos[i * 2], pos[i * 2 + 1], region->uvs[i * 2], region->uvs[i * 2 + 1], color});
             addTriangles(base, kQuad, 6);
         } else if (attachment->getType() == AttachmentType::Mesh) {
             auto* mesh = static_cast<const MeshAttachment*>(attachment);

@@ -39,7 +39,8 @@ public:
     // coloured by tint x slot colour x attachment colour.
     void build(const Skeleton& skeleton, const Color4F& tint);
     // Builds and submits the skeleton through the renderer under `world`.
-    void draw(Renderer& renderer, const Skeleton& skeleton, const AffineTransform& world, const Color4F& tint);
+    void draw(Renderer& renderer, const Skeleton& skeleton, const AffineTransform& world,
+              const Color4F& tint);
 
     // Vertex positions are in skeleton space after build(), in world space after draw().
     const std::vector<RenderVertex>& vertices() const { return _vertices; }

@@ -49,7 +49,8 @@ private:
         if (!obj.IsObject()) return;
         for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
             const char* key = it->name.GetString();
-            bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return std::strcmp(k, key) == 0; });
+            bool ok = std::any_of(known.begin(), known.end(),
+                                  [&](const char* k) { return std::strcmp(k, key) == 0; });
             if (!ok) skip(std::string("unknown key \"") + key + "\" in " + where);
         }
     }
@@ -122,7 +123,8 @@ private:
         if (c.IsArray() && c.Size() >= 4 && c[0].IsNumber() && c[1].IsNumber() && c[2].IsNumber() &&
             c[3].IsNumber())
             return Curve::bezier(c[0].GetFloat(), c[1].GetFloat(), c[2].GetFloat(), c[3].GetFloat());
-        if (c.IsNumber()) return Curve::bezier(c.GetFloat(), num(key, "c2", 0), num(key, "c3", 1), num(key, "c4", 1));
+        if (c.IsNumber())
+            return Curve::bezier(c.GetFloat(), num(key, "c2", 0), num(key, "c3", 1), num(key, "c4", 1));
         skip("malformed curve");
         return Curve::linear();
     }
@@ -134,8 +136,8 @@ private:
     void readSkins(const Json& skins);
     void readSkin(const std::string& name, const Json& attachments, const Json* skinObject);
     std::unique_ptr<Attachment> readAttachment(const Json& map, const std::string& key, int slot);
-    bool readVertices(const Json& map, size_t vertexCount, std::vector<int>& bones, std::vector<float>& vertices,
-                      const std::string& what);
+    bool readVertices(const Json& map, size_t vertexCount, std::vector<int>& bones,
+                      std::vector<float>& vertices, const std::string& what);
     void resolveLinkedMeshes();
     void readAnimation(const std::string& name, const Json& map);
     void readBoneTimelines(const Json& map, std::vector<Timeline>& out);
@@ -155,8 +157,8 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        fail(std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-             std::to_string(doc.GetErrorOffset()) + ")");
+        fail(std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
+             " at offset " + std::to_string(doc.GetErrorOffset()) + ")");
         return nullptr;
     }
     if (!doc.IsObject()) {
@@ -194,7 +196,10 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& text) {
     }
     if (const Json* anims = member(doc, "animations"); anims && anims->IsObject()) {
         for (auto it = anims->MemberBegin(); it != anims->MemberEnd(); ++it)
-            if (it->value.IsObject()) readAnimation(it->name.GetString(), it->value);
+            if (it->value.IsObject())
+                readAnimation(it->name.GetString(), it->value);
+            else
+                skip(std::string("animation \"") + it->name.GetString() + "\" (not an object)");
     }
     _data->index();
     return _data;
@@ -204,7 +209,8 @@ bool Reader::readHeader(const Json& root) {
     const Json* h = member(root, "skeleton");
     if (!h) return true;
     if (!h->IsObject()) return fail("\"skeleton\" is not an object");
-    checkKeys(*h, {"hash", "spine", "x", "y", "width", "height", "fps", "images", "audio"}, "skeleton header");
+    checkKeys(*h, {"hash", "spine", "x", "y", "width", "height", "fps", "images", "audio"},
+              "skeleton header");
     _data->hash = str(*h, "hash");
     _data->version = str(*h, "spine");
     _data->x = num(*h, "x", 0) * _scale;
@@ -219,8 +225,9 @@ bool Reader::readBones(const Json& bones) {
     std::unordered_map<std::string, int> byName;
     for (const auto& b : bones.GetArray()) {
         if (!b.IsObject()) return fail("a bone is not an object");
-        checkKeys(b, {"name", "parent", "length", "transform", "x", "y", "rotation", "scaleX", "scaleY", "shearX",
-                      "shearY", "color", "skin", "inheritRotation", "inheritScale"},
+        checkKeys(b,
+                  {"name", "parent", "length", "transform", "x", "y", "rotation", "scaleX", "scaleY",
+                   "shearX", "shearY", "color", "skin", "inheritRotation", "inheritScale"},
                   "bone");
         BoneData bd;
         bd.index = static_cast<int>(_data->bones.size());
@@ -229,7 +236,8 @@ bool Reader::readBones(const Json& bones) {
         std::string parent = str(b, "parent");
         if (!parent.empty()) {
             auto it = byName.find(parent);
-            if (it == byName.end()) return fail("bone \"" + bd.name + "\" names unknown parent \"" + parent + "\"");
+            if (it == byName.end())
+                return fail("bone \"" + bd.name + "\" names unknown parent \"" + parent + "\"");
             bd.parent = it->second;
         }
         bd.length = num(b, "length", 0) * _scale;
@@ -290,7 +298,8 @@ bool Reader::readSlots(const Json& slots) {
                        : blend == "multiply" ? BlendMode::Multiply
                        : blend == "screen"   ? BlendMode::Screen
                                              : BlendMode::Normal;
-        if (blend != "normal" && sd.blendMode == BlendMode::Normal) skip("unknown blend mode \"" + blend + "\"");
+        if (blend != "normal" && sd.blendMode == BlendMode::Normal)
+            skip("unknown blend mode \"" + blend + "\"");
         _data->slots.push_back(std::move(sd));
     }
     return true;
@@ -300,7 +309,10 @@ void Reader::readSkins(const Json& skins) {
     if (skins.IsArray()) {
         // 3.8: [{ name, attachments, bones, ik, transform, path }]
         for (const auto& s : skins.GetArray()) {
-            if (!s.IsObject()) continue;
+            if (!s.IsObject()) {
+                skip("a skin that is not an object");
+                continue;
+            }
             checkKeys(s, {"name", "attachments", "bones", "ik", "transform", "path"}, "skin");
             std::string name = str(s, "name");
             if (name.empty()) {
@@ -313,8 +325,12 @@ void Reader::readSkins(const Json& skins) {
         }
     } else if (skins.IsObject()) {
         // 3.5 - 3.7: { skinName: { slotName: { key: attachment } } }
-        for (auto it = skins.MemberBegin(); it != skins.MemberEnd(); ++it)
-            if (it->value.IsObject()) readSkin(it->name.GetString(), it->value, nullptr);
+        for (auto it = skins.MemberBegin(); it != skins.MemberEnd(); ++it) {
+            if (it->value.IsObject())
+                readSkin(it->name.GetString(), it->value, nullptr);
+            else
+                skip(std::string("skin \"") + it->name.GetString() + "\" (not an object)");
+        }
     }
 }
 
@@ -329,7 +345,8 @@ void Reader::readSkin(const std::string& name, const Json& attachments, const Js
         }
         for (const char* kind : {"ik", "transform", "path"}) {
             const Json* c = member(*skinObject, kind);
-            if (c && c->IsArray() && !c->Empty()) skip(std::string("skin ") + kind + " constraints (not supported)");
+            if (c && c->IsArray() && !c->Empty())
+                skip(std::string("skin ") + kind + " constraints (not supported)");
         }
     }
     for (auto s = attachments.MemberBegin(); s != attachments.MemberEnd(); ++s) {
@@ -338,9 +355,15 @@ void Reader::readSkin(const std::string& name, const Json& attachments, const Js
             skip(std::string("attachments of unknown slot \"") + s->name.GetString() + "\"");
             continue;
         }
-        if (!s->value.IsObject()) continue;
+        if (!s->value.IsObject()) {
+            skip("attachments of a slot that are not an object");
+            continue;
+        }
         for (auto a = s->value.MemberBegin(); a != s->value.MemberEnd(); ++a) {
-            if (!a->value.IsObject()) continue;
+            if (!a->value.IsObject()) {
+                skip("an attachment that is not an object");
+                continue;
+            }
             std::string key = a->name.GetString();
             auto attachment = readAttachment(a->value, key, slot);
             if (attachment) skin->setAttachment(slot, key, std::move(attachment));
@@ -367,8 +390,10 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
     };
 
     if (type == "region") {
-        checkKeys(map, {"type", "name", "path", "x", "y", "scaleX", "scaleY", "rotation", "width", "height", "color"},
-                  "region attachment");
+        checkKeys(
+            map,
+            {"type", "name", "path", "x", "y", "scaleX", "scaleY", "rotation", "width", "height", "color"},
+            "region attachment");
         auto r = std::make_unique<RegionAttachment>(key);
         r->path = path;
         r->x = num(map, "x", 0) * _scale;
@@ -385,8 +410,9 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
         return r;
     }
     if (type == "mesh" || type == "linkedmesh" || type == "skinnedmesh" || type == "weightedmesh") {
-        checkKeys(map, {"type", "name", "path", "uvs", "triangles", "vertices", "hull", "edges", "width", "height",
-                        "color", "parent", "skin", "deform"},
+        checkKeys(map,
+                  {"type", "name", "path", "uvs", "triangles", "vertices", "hull", "edges", "width", "height",
+                   "color", "parent", "skin", "deform"},
                   "mesh attachment");
         auto m = std::make_unique<MeshAttachment>(key);
         m->path = path;
@@ -401,7 +427,8 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
                 skip("linked mesh " + what + " without a parent");
                 return nullptr;
             }
-            _linked.push_back({m.get(), str(map, "skin", "default"), parent, slot, flag(map, "deform", true)});
+            _linked.push_back(
+                {m.get(), str(map, "skin", "default"), parent, slot, flag(map, "deform", true)});
             return m;
         }
         if (!floats(member(map, "uvs"), m->regionUVs) || m->regionUVs.size() % 2 || m->regionUVs.empty()) {
@@ -450,8 +477,8 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
     return nullptr;
 }
 
-bool Reader::readVertices(const Json& map, size_t vertexCount, std::vector<int>& bones, std::vector<float>& vertices,
-                          const std::string& what) {
+bool Reader::readVertices(const Json& map, size_t vertexCount, std::vector<int>& bones,
+                          std::vector<float>& vertices, const std::string& what) {
     std::vector<float> raw;
     if (!floats(member(map, "vertices"), raw)) {
         skip(what + " with bad vertices");
@@ -523,24 +550,30 @@ void Reader::resolveLinkedMeshes() {
         }
     }
     // A linked mesh whose parent never appeared stays without geometry and draws nothing.
-    for (auto& l : pending) skip("linked mesh \"" + l.mesh->getName() + "\" (parent \"" + l.parent + "\" not found)");
+    for (auto& l : pending)
+        skip("linked mesh \"" + l.mesh->getName() + "\" (parent \"" + l.parent + "\" not found)");
 }
 
 void Reader::readAnimation(const std::string& name, const Json& map) {
-    checkKeys(map, {"bones", "slots", "ik", "transform", "path", "paths", "deform", "ffd", "events", "drawOrder",
-                    "draworder"},
+    checkKeys(map,
+              {"bones", "slots", "ik", "transform", "path", "paths", "deform", "ffd", "events", "drawOrder",
+               "draworder"},
               "animation");
     std::vector<Timeline> timelines;
-    if (const Json* bones = member(map, "bones"); bones && bones->IsObject()) readBoneTimelines(*bones, timelines);
-    if (const Json* slots = member(map, "slots"); slots && slots->IsObject()) readSlotTimelines(*slots, timelines);
+    if (const Json* bones = member(map, "bones"); bones && bones->IsObject())
+        readBoneTimelines(*bones, timelines);
+    if (const Json* slots = member(map, "slots"); slots && slots->IsObject())
+        readSlotTimelines(*slots, timelines);
     // Exports before 3.5 call mesh deform keys "ffd".
     for (const char* key : {"deform", "ffd"})
-        if (const Json* deform = member(map, key); deform && deform->IsObject()) readDeformTimelines(*deform, timelines);
+        if (const Json* deform = member(map, key); deform && deform->IsObject())
+            readDeformTimelines(*deform, timelines);
     for (const char* key : {"drawOrder", "draworder"})
         if (const Json* d = member(map, key); d && d->IsArray()) readDrawOrder(*d, timelines);
     for (const char* kind : {"ik", "transform", "path", "paths"}) {
         const Json* c = member(map, kind);
-        if (c && c->IsObject() && c->MemberCount() > 0) skip(std::string(kind) + " timelines (not supported)");
+        if (c && c->IsObject() && c->MemberCount() > 0)
+            skip(std::string(kind) + " timelines (not supported)");
     }
     int events = 0;
     if (const Json* ev = member(map, "events"); ev && ev->IsArray()) events = static_cast<int>(ev->Size());
@@ -576,7 +609,10 @@ void Reader::readBoneTimelines(const Json& map, std::vector<Timeline>& out) {
             if (!t->value.IsArray()) continue;
             Timeline timeline(kind, bone);
             for (const auto& key : t->value.GetArray()) {
-                if (!key.IsObject()) continue;
+                if (!key.IsObject()) {
+                    skip("a key that is not an object");
+                    continue;
+                }
                 checkKeys(key, {"time", "angle", "x", "y", "curve", "c2", "c3", "c4"}, "bone key");
                 float v[2];
                 if (kind == Timeline::Type::Rotate) {
@@ -606,7 +642,10 @@ void Reader::readSlotTimelines(const Json& map, std::vector<Timeline>& out) {
             if (type == "attachment") {
                 Timeline timeline(Timeline::Type::Attachment, slot);
                 for (const auto& key : t->value.GetArray()) {
-                    if (!key.IsObject()) continue;
+                    if (!key.IsObject()) {
+                        skip("a key that is not an object");
+                        continue;
+                    }
                     checkKeys(key, {"time", "name"}, "attachment key");
                     auto it = key.FindMember("name");
                     bool has = it != key.MemberEnd() && it->value.IsString();
@@ -617,7 +656,10 @@ void Reader::readSlotTimelines(const Json& map, std::vector<Timeline>& out) {
                 bool two = type == "twoColor";
                 Timeline timeline(two ? Timeline::Type::TwoColor : Timeline::Type::Color, slot);
                 for (const auto& key : t->value.GetArray()) {
-                    if (!key.IsObject()) continue;
+                    if (!key.IsObject()) {
+                        skip("a key that is not an object");
+                        continue;
+                    }
                     if (two)
                         checkKeys(key, {"time", "light", "dark", "curve", "c2", "c3", "c4"}, "colour key");
                     else
@@ -659,13 +701,17 @@ void Reader::readDeformTimelines(const Json& map, std::vector<Timeline>& out) {
                 Timeline timeline(Timeline::Type::Deform, slot);
                 timeline.setDeformMesh(mesh);
                 for (const auto& key : a->value.GetArray()) {
-                    if (!key.IsObject()) continue;
+                    if (!key.IsObject()) {
+                        skip("a key that is not an object");
+                        continue;
+                    }
                     checkKeys(key, {"time", "offset", "vertices", "curve", "c2", "c3", "c4"}, "deform key");
                     // Keys hold changes from the setup vertices starting at `offset`.
                     std::vector<float> v(length, 0);
                     std::vector<float> delta;
                     floats(member(key, "vertices"), delta, _scale);
                     size_t offset = static_cast<size_t>(std::max(0.0f, num(key, "offset", 0)));
+                    if (offset + delta.size() > length) skip("deform keys longer than their mesh");
                     for (size_t i = 0; i < delta.size() && offset + i < length; ++i) v[offset + i] = delta[i];
                     if (!mesh->isWeighted())
                         for (size_t i = 0; i < length; ++i) v[i] += mesh->vertices[i];
@@ -681,7 +727,10 @@ void Reader::readDrawOrder(const Json& keys, std::vector<Timeline>& out) {
     const int n = static_cast<int>(_data->slots.size());
     Timeline timeline(Timeline::Type::DrawOrder, -1);
     for (const auto& key : keys.GetArray()) {
-        if (!key.IsObject()) continue;
+        if (!key.IsObject()) {
+            skip("a key that is not an object");
+            continue;
+        }
         checkKeys(key, {"time", "offsets"}, "draw order key");
         const float time = num(key, "time", 0);
         const Json* offsets = member(key, "offsets");
@@ -728,8 +777,8 @@ void Reader::readDrawOrder(const Json& keys, std::vector<Timeline>& out) {
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> SkeletonJson::readFile(const std::string& path, std::shared_ptr<const Atlas> atlas,
-                                                     float scale) {
+std::shared_ptr<SkeletonData> SkeletonJson::readFile(const std::string& path,
+                                                     std::shared_ptr<const Atlas> atlas, float scale) {
     auto* files = FileUtils::getInstance();
     if (path.empty() || !files->isFileExist(path)) {
         logWarn("skeleton: skeleton file not found: %s", path.c_str());
@@ -738,8 +787,9 @@ std::shared_ptr<SkeletonData> SkeletonJson::readFile(const std::string& path, st
     return readText(files->getStringFromFile(path), std::move(atlas), scale, path);
 }
 
-std::shared_ptr<SkeletonData> SkeletonJson::readText(const std::string& text, std::shared_ptr<const Atlas> atlas,
-                                                     float scale, const std::string& source) {
+std::shared_ptr<SkeletonData> SkeletonJson::readText(const std::string& text,
+                                                     std::shared_ptr<const Atlas> atlas, float scale,
+                                                     const std::string& source) {
     Reader reader(std::move(atlas), scale, source);
     return reader.read(text);
 }

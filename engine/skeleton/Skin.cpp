@@ -15,7 +15,8 @@ Attachment* Skin::getAttachment(int slotIndex, const std::string& key) const {
     return it == map.end() ? nullptr : it->second.get();
 }
 
-const std::unordered_map<std::string, std::unique_ptr<Attachment>>& Skin::getAttachments(int slotIndex) const {
+const std::unordered_map<std::string, std::unique_ptr<Attachment>>& Skin::getAttachments(
+    int slotIndex) const {
     static const std::unordered_map<std::string, std::unique_ptr<Attachment>> empty;
     if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= _slots.size()) return empty;
     return _slots[slotIndex];

@@ -12,23 +12,25 @@ namespace {
 
 int strideOf(Timeline::Type type) {
     switch (type) {
-    case Timeline::Type::Rotate:
-        return 1;
-    case Timeline::Type::Translate:
-    case Timeline::Type::Scale:
-    case Timeline::Type::Shear:
-        return 2;
-    case Timeline::Type::Color:
-        return 4;
-    case Timeline::Type::TwoColor:
-        return 7;
-    default:
-        return 0;
+        case Timeline::Type::Rotate:
+            return 1;
+        case Timeline::Type::Translate:
+        case Timeline::Type::Scale:
+        case Timeline::Type::Shear:
+            return 2;
+        case Timeline::Type::Color:
+            return 4;
+        case Timeline::Type::TwoColor:
+            return 7;
+        default:
+            return 0;
     }
 }
 
 // Angle difference wrapped into [-180, 180).
-inline float wrapDegrees(float d) { return d - 360.0f * std::floor((d + 180.0f) / 360.0f); }
+inline float wrapDegrees(float d) {
+    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+}
 
 }  // namespace
 
@@ -90,82 +92,82 @@ bool Timeline::sample(float time, int channel, float& value) const {
 
 void Timeline::apply(Skeleton& skeleton, float time) const {
     switch (_type) {
-    case Type::Rotate:
-    case Type::Translate:
-    case Type::Scale:
-    case Type::Shear: {
-        if (_target < 0 || _target >= static_cast<int>(skeleton.getBones().size())) return;
-        Bone& bone = skeleton.getBones()[_target];
-        const BoneData& setup = bone.getData();
-        float v0, v1 = 0;
-        if (!sample(time, 0, v0)) return;
-        if (_stride > 1) sample(time, 1, v1);
-        if (_type == Type::Rotate) {
-            bone.rotation = setup.rotation + v0;
-        } else if (_type == Type::Translate) {
-            bone.x = setup.x + v0;
-            bone.y = setup.y + v1;
-        } else if (_type == Type::Scale) {
-            bone.scaleX = setup.scaleX * v0;
-            bone.scaleY = setup.scaleY * v1;
-        } else {
-            bone.shearX = setup.shearX + v0;
-            bone.shearY = setup.shearY + v1;
-        }
-        return;
-    }
-    case Type::Color:
-    case Type::TwoColor: {
-        if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size())) return;
-        Slot& slot = skeleton.getSlots()[_target];
-        float v[7];
-        for (int i = 0; i < _stride; ++i)
-            if (!sample(time, i, v[i])) return;
-        slot.color = Color4F(v[0], v[1], v[2], v[3]);
-        if (_type == Type::TwoColor) slot.dark = Color4F(v[4], v[5], v[6], 1);
-        return;
-    }
-    case Type::Attachment: {
-        if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size())) return;
-        int frame = frameAt(time);
-        if (frame < 0) return;
-        Slot& slot = skeleton.getSlots()[_target];
-        slot.setAttachment(_hasName[frame] ? skeleton.getAttachment(_target, _names[frame]) : nullptr);
-        return;
-    }
-    case Type::DrawOrder: {
-        int frame = frameAt(time);
-        if (frame < 0) return;
-        auto& drawOrder = skeleton.getDrawOrder();
-        auto& slots = skeleton.getSlots();
-        const auto& order = _orders[frame];
-        if (order.size() != drawOrder.size()) {
-            skeleton.resetDrawOrder();
+        case Type::Rotate:
+        case Type::Translate:
+        case Type::Scale:
+        case Type::Shear: {
+            if (_target < 0 || _target >= static_cast<int>(skeleton.getBones().size())) return;
+            Bone& bone = skeleton.getBones()[_target];
+            const BoneData& setup = bone.getData();
+            float v0, v1 = 0;
+            if (!sample(time, 0, v0)) return;
+            if (_stride > 1) sample(time, 1, v1);
+            if (_type == Type::Rotate) {
+                bone.rotation = setup.rotation + v0;
+            } else if (_type == Type::Translate) {
+                bone.x = setup.x + v0;
+                bone.y = setup.y + v1;
+            } else if (_type == Type::Scale) {
+                bone.scaleX = setup.scaleX * v0;
+                bone.scaleY = setup.scaleY * v1;
+            } else {
+                bone.shearX = setup.shearX + v0;
+                bone.shearY = setup.shearY + v1;
+            }
             return;
         }
-        for (size_t i = 0; i < order.size(); ++i) drawOrder[i] = &slots[order[i]];
-        return;
-    }
-    case Type::Deform: {
-        if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size()) || !_mesh) return;
-        Slot& slot = skeleton.getSlots()[_target];
-        const Attachment* a = slot.getAttachment();
-        if (!a || a->getType() != AttachmentType::Mesh ||
-            static_cast<const MeshAttachment*>(a)->deformSource != _mesh)
-            return;
-        int frame;
-        float p = segment(time, frame);
-        if (frame < 0) return;
-        const auto& v0 = _deforms[frame];
-        slot.deform.resize(v0.size());
-        if (frame + 1 >= static_cast<int>(_times.size()) || p == 0) {
-            std::copy(v0.begin(), v0.end(), slot.deform.begin());
+        case Type::Color:
+        case Type::TwoColor: {
+            if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size())) return;
+            Slot& slot = skeleton.getSlots()[_target];
+            float v[7];
+            for (int i = 0; i < _stride; ++i)
+                if (!sample(time, i, v[i])) return;
+            slot.color = Color4F(v[0], v[1], v[2], v[3]);
+            if (_type == Type::TwoColor) slot.dark = Color4F(v[4], v[5], v[6], 1);
             return;
         }
-        const auto& v1 = _deforms[frame + 1];
-        for (size_t i = 0; i < v0.size(); ++i) slot.deform[i] = v0[i] + (v1[i] - v0[i]) * p;
-        return;
-    }
+        case Type::Attachment: {
+            if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size())) return;
+            int frame = frameAt(time);
+            if (frame < 0) return;
+            Slot& slot = skeleton.getSlots()[_target];
+            slot.setAttachment(_hasName[frame] ? skeleton.getAttachment(_target, _names[frame]) : nullptr);
+            return;
+        }
+        case Type::DrawOrder: {
+            int frame = frameAt(time);
+            if (frame < 0) return;
+            auto& drawOrder = skeleton.getDrawOrder();
+            auto& slots = skeleton.getSlots();
+            const auto& order = _orders[frame];
+            if (order.size() != drawOrder.size()) {
+                skeleton.resetDrawOrder();
+                return;
+            }
+            for (size_t i = 0; i < order.size(); ++i) drawOrder[i] = &slots[order[i]];
+            return;
+        }
+        case Type::Deform: {
+            if (_target < 0 || _target >= static_cast<int>(skeleton.getSlots().size()) || !_mesh) return;
+            Slot& slot = skeleton.getSlots()[_target];
+            const Attachment* a = slot.getAttachment();
+            if (!a || a->getType() != AttachmentType::Mesh ||
+                static_cast<const MeshAttachment*>(a)->deformSource != _mesh)
+                return;
+            int frame;
+            float p = segment(time, frame);
+            if (frame < 0) return;
+            const auto& v0 = _deforms[frame];
+            slot.deform.resize(v0.size());
+            if (frame + 1 >= static_cast<int>(_times.size()) || p == 0) {
+                std::copy(v0.begin(), v0.end(), slot.deform.begin());
+                return;
+            }
+            const auto& v1 = _deforms[frame + 1];
+            for (size_t i = 0; i < v0.size(); ++i) slot.deform[i] = v0[i] + (v1[i] - v0[i]) * p;
+            return;
+        }
     }
 }
 

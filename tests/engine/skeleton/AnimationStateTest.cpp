@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "SkeletonTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/LogCapture.h"
 #include "support/StageFixture.h"
-#include "SkeletonTestSupport.h"
 
 using engine::SkeletonAnimation;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SkeletonTestSupport.h"
 #include "engine/skeleton/Atlas.h"
 #include "support/LogCapture.h"
-#include "SkeletonTestSupport.h"
 
 using engine::Atlas;
 using engine::AtlasFilter;
@@ -108,7 +108,8 @@ TEST(Atlas, PageCoordinatesOfPlainRotatedAndStrippedRegions) {
         float u, v;    // expected, page 100 x 50
     };
     AtlasRegion plain;
-    plain.x = 10, plain.y = 20, plain.width = 8, plain.height = 4, plain.originalWidth = 8, plain.originalHeight = 4;
+    plain.x = 10, plain.y = 20, plain.width = 8, plain.height = 4, plain.originalWidth = 8,
+    plain.originalHeight = 4;
     AtlasRegion turned = plain;
     turned.rotate = true;  // stored 4 wide, 8 tall
     AtlasRegion stripped = plain;
@@ -135,9 +136,10 @@ TEST(Atlas, PageCoordinatesOfPlainRotatedAndStrippedRegions) {
 
 TEST(Atlas, SkipsUnknownKeysWithOneLine) {
     testing_support::LogCapture log;
-    auto atlas = Atlas::parse("\np.png\nsize: 4,4\npma: true\na\n  bounds: 0,0,1,1\n  xy: 0, 0\n  size: 1, 1\n"
-                              "b\n  bounds: 1,1,1,1\n  xy: 1, 1\n  size: 1, 1\n",
-                              "", "odd.atlas");
+    auto atlas = Atlas::parse(
+        "\np.png\nsize: 4,4\npma: true\na\n  bounds: 0,0,1,1\n  xy: 0, 0\n  size: 1, 1\n"
+        "b\n  bounds: 1,1,1,1\n  xy: 1, 1\n  size: 1, 1\n",
+        "", "odd.atlas");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->regions().size(), 2u);
     EXPECT_EQ(log.count("\"bounds\""), 1u);
@@ -165,8 +167,10 @@ TEST(Atlas, RealExportsReadCompletely) {
         const char* file;
         size_t regions, rotated;
     };
-    const Case cases[] = {{"3.8/spineboy/spineboy.atlas", 40, 10}, {"3.8/goblins/goblins.atlas", 41, 16},
-                          {"3.8/powerup/powerup.atlas", 3, 0},     {"3.7/spineboy/spineboy.atlas", 40, 10}};
+    const Case cases[] = {{"3.8/spineboy/spineboy.atlas", 40, 10},
+                          {"3.8/goblins/goblins.atlas", 41, 16},
+                          {"3.8/powerup/powerup.atlas", 3, 0},
+                          {"3.7/spineboy/spineboy.atlas", 40, 10}};
     for (const auto& c : cases) {
         testing_support::LogCapture log;
         auto atlas = Atlas::load(skeleton_test::examples() + "/" + c.file);

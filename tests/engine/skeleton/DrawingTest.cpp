@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SkeletonTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/StageFixture.h"
-#include "SkeletonTestSupport.h"
 
 using engine::Color4B;
 using engine::SkeletonAnimation;
@@ -25,8 +25,8 @@ protected:
         StageFixture::SetUp();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runScene(scene);
-        node = SkeletonAnimation::create(skeleton_test::fixture("squares.json"), skeleton_test::fixture("squares.atlas"),
-                                         1);
+        node = SkeletonAnimation::create(skeleton_test::fixture("squares.json"),
+                                         skeleton_test::fixture("squares.atlas"), 1);
         ASSERT_TRUE(node);
         node->setPosition(200, 200);
         scene->addChild(node);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "SkeletonTestSupport.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
-#include "SkeletonTestSupport.h"
 
 using engine::Bone;
 using engine::Skeleton;
@@ -65,11 +65,11 @@ TEST(Pose, InheritanceModes) {
     // Every one sits 10 along upper's x axis, at (10, 70); what differs is
     // how much of upper's matrix [0 -0.5; 2 0] (rotation 90, scale 2 x 0.5) it keeps.
     const Expect modes[] = {
-        {"pinned", 1, 0, 0, 1, 10, 70},     // translation only
-        {"level", 2, 0, 0, 0.5f, 10, 70},   // scale kept, rotation dropped
-        {"rigid", 0, -1, 1, 0, 10, 70},     // rotation kept, scale dropped
-        {"rigid2", 0, -1, 1, 0, 10, 70},    // same: upper is not reflected
-        {"oldflags", 2, 0, 0, 0.5f, 10, 70} // "inheritRotation": false of older exports
+        {"pinned", 1, 0, 0, 1, 10, 70},      // translation only
+        {"level", 2, 0, 0, 0.5f, 10, 70},    // scale kept, rotation dropped
+        {"rigid", 0, -1, 1, 0, 10, 70},      // rotation kept, scale dropped
+        {"rigid2", 0, -1, 1, 0, 10, 70},     // same: upper is not reflected
+        {"oldflags", 2, 0, 0, 0.5f, 10, 70}  // "inheritRotation": false of older exports
     };
     for (const auto& e : modes) expectBone(skeleton, e);
 }
@@ -82,8 +82,8 @@ TEST(Pose, ReflectedParent) {
     skeleton.findBone("upper")->scaleY = -0.5f;
     skeleton.updateWorldTransform();
     const Expect e[] = {
-        {"rigid", 0, 1, 1, 0, 10, 70},   // keeps the reflection
-        {"rigid2", 0, -1, 1, 0, 10, 70}, // drops it
+        {"rigid", 0, 1, 1, 0, 10, 70},    // keeps the reflection
+        {"rigid2", 0, -1, 1, 0, 10, 70},  // drops it
         {"level", 2, 0, 0, 0.5f, 10, 70},
     };
     for (const auto& x : e) expectBone(skeleton, x);

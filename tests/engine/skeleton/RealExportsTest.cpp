@@ -3,13 +3,13 @@
 // through without a warning.
 #include <gtest/gtest.h>
 
+#include "SkeletonTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/LogCapture.h"
 #include "support/StageFixture.h"
-#include "SkeletonTestSupport.h"
 
 using engine::SkeletonAnimation;
 
@@ -25,7 +25,12 @@ struct Export {
 
 const std::vector<Export>& exportsList() {
     static const std::vector<Export> list = {
-        {"spineboy", "spineboy", 18, 20, {{"default", 27}}, {"death", "hit", "idle", "jump", "run", "shoot", "walk"}},
+        {"spineboy",
+         "spineboy",
+         18,
+         20,
+         {{"default", 27}},
+         {"death", "hit", "idle", "jump", "run", "shoot", "walk"}},
         {"goblins", "goblins", 18, 22, {{"default", 4}, {"goblin", 19}, {"goblingirl", 19}}, {"walk"}},
         {"powerup", "powerup", 17, 13, {{"default", 13}}, {"bounce"}},
     };
@@ -42,7 +47,8 @@ std::string atlasOf(const char* version, const Export& e) {
 class RealExports : public testing_support::StageFixture {
 protected:
     void SetUp() override {
-        if (!skeleton_test::haveExamples()) GTEST_SKIP() << "no example exports in " << skeleton_test::examples();
+        if (!skeleton_test::haveExamples())
+            GTEST_SKIP() << "no example exports in " << skeleton_test::examples();
         StageFixture::SetUp();
     }
 };
@@ -67,7 +73,8 @@ TEST_F(RealExports, LoadCompletelyInBothLayouts) {
             auto names = node->getAnimationNames();
             std::sort(names.begin(), names.end());
             EXPECT_EQ(names, e.animations) << e.name;
-            for (const auto& a : data.animations) EXPECT_GT(a->getDuration(), 0) << e.name << " " << a->getName();
+            for (const auto& a : data.animations)
+                EXPECT_GT(a->getDuration(), 0) << e.name << " " << a->getName();
         }
     }
 }
@@ -173,6 +180,7 @@ TEST_F(RealExports, GoblinSkinsLookDifferent) {
     }
     size_t differing = 0;
     for (int y = 0; y < shots[0].getHeight(); ++y)
-        for (int x = 0; x < shots[0].getWidth(); ++x) differing += !(shots[0].getPixel(x, y) == shots[1].getPixel(x, y));
+        for (int x = 0; x < shots[0].getWidth(); ++x)
+            differing += !(shots[0].getPixel(x, y) == shots[1].getPixel(x, y));
     EXPECT_GT(differing, 5000u);
 }

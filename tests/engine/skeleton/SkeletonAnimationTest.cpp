@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SkeletonTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/RegionAttachment.h"
@@ -13,7 +14,6 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "support/LogCapture.h"
 #include "support/StageFixture.h"
-#include "SkeletonTestSupport.h"
 
 using engine::SkeletonAnimation;
 
@@ -74,9 +74,11 @@ TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveNullAndOneLine) {
         {"missing atlas", "squares.json", "nothing.atlas"},
         {"not JSON", writeTemp("broken.json", "{ \"bones\": [ { \"name\": "), "squares.atlas"},
         {"no bones", writeTemp("empty.json", "{ \"skeleton\": {} }"), "squares.atlas"},
-        {"unknown parent", writeTemp("orphan.json", R"({"bones":[{"name":"root"},{"name":"a","parent":"zz"}]})"),
+        {"unknown parent",
+         writeTemp("orphan.json", R"({"bones":[{"name":"root"},{"name":"a","parent":"zz"}]})"),
          "squares.atlas"},
-        {"slot on unknown bone", writeTemp("slotless.json", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"x"}]})"),
+        {"slot on unknown bone",
+         writeTemp("slotless.json", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"x"}]})"),
          "squares.atlas"},
         {"not an atlas", "squares.json", writeTemp("blank.atlas", "\n\n\n")},
     };
@@ -118,7 +120,8 @@ TEST_F(SkeletonAnimationTest, MissingAttachmentLeavesTheSlotAndSaysSo) {
         const char* attachment;
         const char* logged;
     };
-    const Case cases[] = {{"b", "white", "\"white\""}, {"b", "cloth/none/C_body_top", "cloth/none"}, {"zz", "red", "\"zz\""}};
+    const Case cases[] = {
+        {"b", "white", "\"white\""}, {"b", "cloth/none/C_body_top", "cloth/none"}, {"zz", "red", "\"zz\""}};
     for (const auto& c : cases) {
         testing_support::LogCapture log;
         EXPECT_FALSE(node->setAttachment(c.slot, c.attachment)) << c.slot << " " << c.attachment;
@@ -210,15 +213,17 @@ TEST_F(SkeletonAnimationTest, UnknownKeysAndKindsAreSkippedWithOneLineEach) {
       } }
     })";
     testing_support::LogCapture log;
-    auto data = engine::SkeletonJson::readText(odd, skeleton_test::load("squares.json")->atlas, 1, "odd.json");
+    auto data =
+        engine::SkeletonJson::readText(odd, skeleton_test::load("squares.json")->atlas, 1, "odd.json");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->bones.size(), 2u);
     EXPECT_EQ(data->slots.size(), 2u);
     EXPECT_EQ(data->findSkin("default")->attachmentCount(), 2u);  // region and point
     ASSERT_TRUE(data->findAnimation("go"));
     EXPECT_FLOAT_EQ(data->findAnimation("go")->getDuration(), 1);
-    const char* once[] = {"\"newthing\"", "\"wobble\"", "darken", "ik constraints", "\"clipping\"", "\"path\"",
-                          "\"ghost\"", "\"flip\"", "\"blink\"", "ik timelines", "\"sounds\""};
+    const char* once[] = {"\"newthing\"", "\"wobble\"",   "darken",    "ik constraints",
+                          "\"clipping\"", "\"path\"",     "\"ghost\"", "\"flip\"",
+                          "\"blink\"",    "ik timelines", "\"sounds\""};
     for (const char* piece : once) EXPECT_EQ(log.count(piece), 1u) << piece;
     EXPECT_EQ(log.lines().size(), std::size(once));
 }

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "SkeletonTestSupport.h"
 #include "engine/skeleton/Curve.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/Skeleton.h"
-#include "SkeletonTestSupport.h"
 
 using engine::Skeleton;
 
@@ -34,15 +34,27 @@ TEST(Timeline, RotateCurvesInBothLayouts) {
     };
     // bezier keys (1/3, 0, 2/3, 1): x(t) = t and y(t) = 3t^2 - 2t^3.
     const Case cases[] = {
-        {"linear", 0, 0, false},       {"linear", 0.25f, 22.5f, false}, {"linear", 1, 90, false},
-        {"linear", 1.5f, 60, false},   {"linear", 2, 30, false},        {"linear", 3, 30, false},
-        {"linear", 2.25f, 22.5f, true}, {"stepped", 0, 0, false},       {"stepped", 0.5f, 0, false},
-        {"stepped", 0.999f, 0, false}, {"stepped", 1, 90, false},       {"bezier", 0, 0, false},
-        {"bezier", 0.25f, 90 * 0.15625f, false}, {"bezier", 0.5f, 45, false},
-        {"bezier", 0.75f, 90 * 0.84375f, false}, {"bezier", 1, 90, false},
-        {"wrap", 0.5f, 180, false},    // 160 to -160 the short way, through 180
-        {"wrap", 0.25f, 170, false},   {"late", 0.25f, 0, false},  // before the first key: setup pose
-        {"late", 0.5f, 40, false},     {"late", 0.75f, 50, false},
+        {"linear", 0, 0, false},
+        {"linear", 0.25f, 22.5f, false},
+        {"linear", 1, 90, false},
+        {"linear", 1.5f, 60, false},
+        {"linear", 2, 30, false},
+        {"linear", 3, 30, false},
+        {"linear", 2.25f, 22.5f, true},
+        {"stepped", 0, 0, false},
+        {"stepped", 0.5f, 0, false},
+        {"stepped", 0.999f, 0, false},
+        {"stepped", 1, 90, false},
+        {"bezier", 0, 0, false},
+        {"bezier", 0.25f, 90 * 0.15625f, false},
+        {"bezier", 0.5f, 45, false},
+        {"bezier", 0.75f, 90 * 0.84375f, false},
+        {"bezier", 1, 90, false},
+        {"wrap", 0.5f, 180, false},  // 160 to -160 the short way, through 180
+        {"wrap", 0.25f, 170, false},
+        {"late", 0.25f, 0, false},  // before the first key: setup pose
+        {"late", 0.5f, 40, false},
+        {"late", 0.75f, 50, false},
     };
     for (const char* file : {"curves.json", "curves37.json"}) {
         auto data = skeleton_test::load(file);
@@ -60,7 +72,9 @@ TEST(Timeline, RotateCurvesInBothLayouts) {
 TEST(Timeline, BezierAgainstDirectSolution) {
     // An asymmetric curve: compare with the curve solved by plain bisection.
     engine::Curve curve = engine::Curve::bezier(0.25f, 0.1f, 0.25f, 1.0f);
-    auto bez = [](double t, double p1, double p2) { return 3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t; };
+    auto bez = [](double t, double p1, double p2) {
+        return 3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t;
+    };
     for (double x : {0.05, 0.2, 0.4, 0.6, 0.9}) {
         double lo = 0, hi = 1;
         for (int i = 0; i < 60; ++i) {
@@ -167,7 +181,8 @@ TEST(Timeline, MeshDeformWeightsAndLinkedMeshes) {
     EXPECT_NEAR(m->deform[2], -4, 1e-4);
 
     // Weighted: half of the third vertex follows "left" (at -40), half "right" (at 0).
-    auto* spread = static_cast<const engine::MeshAttachment*>(skeleton.getAttachment(m->getData().index, "spread"));
+    auto* spread =
+        static_cast<const engine::MeshAttachment*>(skeleton.getAttachment(m->getData().index, "spread"));
     ASSERT_TRUE(spread);
     ASSERT_TRUE(spread->isWeighted());
     skeleton.setBonesToSetupPose();
