@@ -87,7 +87,8 @@ struct Order {
 
 struct DevServer::Impl {
     DevServerConfig config;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server* server = nullptr;
     std::mutex mutex;
     int nextUid = 0;
     int nextOrder = 1;
@@ -318,26 +319,31 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
 
 void DevServer::Impl::setup() {
     nextUid = config.firstUid;
+    if (!config.tlsCertFile.empty())
+        owned = std::make_unique<httplib::SSLServer>(config.tlsCertFile.c_str(), config.tlsKeyFile.c_str());
+    else
+        owned = std::make_unique<httplib::Server>();
+    server = owned.get();
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
-    server.Get(".*", handler);
-    server.Post(".*", handler);
-    server.Put(".*", handler);
-    server.Delete(".*", handler);
-    server.Patch(".*", handler);
-    server.set_payload_max_length(64 * 1024);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->Put(".*", handler);
+    server->Delete(".*", handler);
+    server->Patch(".*", handler);
+    server->set_payload_max_length(64 * 1024);
+    server->set_read_timeout(5, 0);
+    server->set_write_timeout(5, 0);
     // An idle kept-alive connection must not hold up stop() for long.
-    server.set_keep_alive_timeout(1);
+    server->set_keep_alive_timeout(1);
     // Requests the HTTP layer itself refuses (bad request line, too large, ...) still get JSON.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
+    server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         ++requests;
         res.set_content(errorBody("bad_request", "malformed request"), "application/json");
         log("devserver: malformed request -> " + std::to_string(res.status));
         return httplib::Server::HandlerResponse::Handled;
     }));
-    server.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    server->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
         res.set_content(errorBody("internal", "internal error"), "application/json");
         log("devserver: internal error -> 500");
@@ -352,16 +358,16 @@ DevServer::DevServer(DevServerConfig config) : _impl(std::make_unique<Impl>()) {
 DevServer::~DevServer() { stop(); }
 
 int DevServer::bind(int port) {
-    if (port < 0 || port > 65535) return -1;
+    if (port < 0 || port > 65535 || !_impl->server->is_valid()) return -1;
     if (port == 0) {
-        _port = _impl->server.bind_to_any_port("127.0.0.1");
+        _port = _impl->server->bind_to_any_port("127.0.0.1");
     } else {
-        _port = _impl->server.bind_to_port("127.0.0.1", port) ? port : -1;
+        _port = _impl->server->bind_to_port("127.0.0.1", port) ? port : -1;
     }
     return _port;
 }
 
-void DevServer::serve() { _impl->server.listen_after_bind(); }
+void DevServer::serve() { _impl->server->listen_after_bind(); }
 
 int DevServer::start(int port) {
     if (bind(port) < 0) return -1;
@@ -376,12 +382,12 @@ void DevServer::stop() {
     _impl->stopping = true;
     if (_thread.joinable()) {
         // stop() only takes effect once the accept loop runs: wait for it (briefly) first.
-        for (int i = 0; i < 2000 && !_impl->server.is_running() && !_impl->finished; ++i)
+        for (int i = 0; i < 2000 && !_impl->server->is_running() && !_impl->finished; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        _impl->server.stop();
+        _impl->server->stop();
         _thread.join();
     } else {
-        _impl->server.stop();
+        _impl->server->stop();
     }
 }
 

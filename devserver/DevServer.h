@@ -25,6 +25,8 @@ struct DevServerConfig {
     int pollsUntilPaid = 3;   // polls answered with status 0 before status 1
     int firstUid = 1000;
     bool testRoutes = false;  // /debug/slow, /debug/status, /debug/text, /debug/echo
+    // Serve https with this certificate and key (PEM files) instead of http.
+    std::string tlsCertFile, tlsKeyFile;
     std::function<void(const std::string& line)> log;  // default: stdout
 };
 

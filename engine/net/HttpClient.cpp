@@ -36,6 +36,7 @@ struct Job {
     uint64_t generation = 0;
     long connectMs = 0, totalMs = 0;
     size_t maxBody = 0;
+    std::string caFile;
     std::shared_ptr<PendingToken> token;
 };
 
@@ -86,6 +87,7 @@ struct HttpClient::Impl {
     std::atomic<double> totalSeconds{kDefaultTotalTimeout};
     std::atomic<int> maxConcurrent{kDefaultMaxConcurrent};
     std::atomic<size_t> maxBody{8u << 20};
+    std::string caFile;  // guarded by mutex
 
     void start();
     void run();
@@ -114,6 +116,7 @@ Transfer* HttpClient::Impl::begin(Job job) {
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!t->job.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t->job.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.connectMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.totalMs);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
@@ -220,6 +223,7 @@ void HttpClient::send(HttpRequest request, Callback callback) {
     job.maxBody = _impl->maxBody.load();
     job.token = std::make_shared<PendingToken>(_impl->shared);
     std::lock_guard<std::mutex> lock(_impl->mutex);
+    job.caFile = _impl->caFile;
     job.generation = _impl->shared->generation.load();
     _impl->queue.push_back(std::move(job));
     _impl->start();
@@ -249,6 +253,10 @@ double HttpClient::getConnectTimeout() const { return _impl->connectSeconds; }
 double HttpClient::getTotalTimeout() const { return _impl->totalSeconds; }
 void HttpClient::setMaxConcurrent(int transfers) { _impl->maxConcurrent = std::max(1, transfers); }
 void HttpClient::setMaxBodyBytes(size_t bytes) { _impl->maxBody = bytes; }
+void HttpClient::setCaFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->caFile = path;
+}
 int HttpClient::getPendingCount() const { return _impl->shared->pending.load(); }
 
 void HttpClient::cancelAll() {

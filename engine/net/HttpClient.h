@@ -49,6 +49,8 @@ public:
     void setMaxConcurrent(int transfers);
     // Answer bodies longer than this fail (protects against a runaway server).
     void setMaxBodyBytes(size_t bytes);
+    // Certificates to trust for https (a PEM file); "" trusts the system's store.
+    void setCaFile(const std::string& path);
 
     // Transfers queued, running or whose answer has not reached the main thread yet.
     int getPendingCount() const;

@@ -2,7 +2,11 @@
 // kind, all delivered on the main thread; limits; quitting with transfers in flight.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/base/Value.h"
@@ -68,6 +72,35 @@ TEST_F(HttpClientTest, GetAndPostReachTheServer) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(echo.asValueMap().at("data").asValueMap().at("method").asString(), "POST");
     EXPECT_EQ(echo.asValueMap().at("data").asValueMap().at("body").asString(), "partner_id=p&imei=1");
+}
+
+TEST_F(HttpClientTest, HttpsVerifiesTheServerCertificate) {
+    // A self-signed certificate for 127.0.0.1: refused by default, accepted once trusted.
+    auto dir = std::filesystem::temp_directory_path() / ("nova-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
+                          "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                          key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a test certificate";
+    devserver::DevServerConfig config;
+    config.testRoutes = true;
+    config.tlsCertFile = cert;
+    config.tlsKeyFile = key;
+    config.log = [](const std::string& line) { secret_scan::record(line); };
+    devserver::DevServer tls(config);
+    int port = tls.start(0);
+    ASSERT_GT(port, 0);
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/debug/echo";
+    HttpResponse refused = fetch(url);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.error.empty());
+    client()->setCaFile(cert);
+    HttpResponse trusted = fetch(url);
+    client()->setCaFile("");
+    EXPECT_TRUE(trusted.succeeded()) << trusted.error;
+    tls.stop();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, ServerErrorIsACompletedTransferWithItsStatus) {
