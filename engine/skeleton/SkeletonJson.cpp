@@ -4,12 +4,13 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/skeleton/AnimationJson.h"
 #include "engine/skeleton/BoundingBoxAttachment.h"
+#include "engine/skeleton/JsonReadContext.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/PointAttachment.h"
 #include "engine/skeleton/RegionAttachment.h"
@@ -20,12 +21,18 @@ namespace {
 
 using Json = rapidjson::Value;
 
-// The state of one read: the data being built, where it came from and which
-// skip messages were already written (one line per kind of skip).
-class Reader {
+// Skips already logged for the file; a base so it exists before the context
+// that refers to it.
+struct SkipLog {
+    std::set<std::string> skips;
+};
+
+// The state of one read: the data being built, the atlas and the linked
+// meshes waiting for their parents.
+class Reader : private SkipLog, public JsonReadContext {
 public:
     Reader(std::shared_ptr<const Atlas> atlas, float scale, std::string source)
-        : _atlas(std::move(atlas)), _scale(scale), _source(std::move(source)) {}
+        : JsonReadContext(std::move(source), scale, skips), _atlas(std::move(atlas)) {}
 
     std::shared_ptr<SkeletonData> read(const std::string& text);
 
@@ -37,99 +44,6 @@ private:
         bool inheritDeform;
     };
 
-    // Logging ------------------------------------------------------------------
-    void skip(const std::string& what) {
-        if (_reported.insert(what).second) logWarn("skeleton: %s: skipped %s", _source.c_str(), what.c_str());
-    }
-    bool fail(const std::string& what) {
-        logError("skeleton: %s: %s", _source.c_str(), what.c_str());
-        return false;
-    }
-    void checkKeys(const Json& obj, std::initializer_list<const char*> known, const char* where) {
-        if (!obj.IsObject()) return;
-        for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
-            const char* key = it->name.GetString();
-            bool ok = std::any_of(known.begin(), known.end(),
-                                  [&](const char* k) { return std::strcmp(k, key) == 0; });
-            if (!ok) skip(std::string("unknown key \"") + key + "\" in " + where);
-        }
-    }
-
-    // Values ---------------------------------------------------------------------
-    float num(const Json& obj, const char* key, float def) {
-        auto it = obj.FindMember(key);
-        if (it == obj.MemberEnd() || it->value.IsNull()) return def;
-        if (it->value.IsNumber()) return it->value.GetFloat();
-        skip(std::string("non-numeric \"") + key + "\"");
-        return def;
-    }
-    std::string str(const Json& obj, const char* key, const std::string& def = "") {
-        auto it = obj.FindMember(key);
-        if (it == obj.MemberEnd() || !it->value.IsString()) return def;
-        return it->value.GetString();
-    }
-    bool flag(const Json& obj, const char* key, bool def) {
-        auto it = obj.FindMember(key);
-        return it != obj.MemberEnd() && it->value.IsBool() ? it->value.GetBool() : def;
-    }
-    const Json* member(const Json& obj, const char* key) {
-        auto it = obj.FindMember(key);
-        return it == obj.MemberEnd() ? nullptr : &it->value;
-    }
-    Color4F color(const Json& obj, const char* key, Color4F def) {
-        auto it = obj.FindMember(key);
-        if (it == obj.MemberEnd() || !it->value.IsString()) return def;
-        return parseColor(it->value.GetString(), def);
-    }
-    Color4F parseColor(const std::string& hex, Color4F def) {
-        if (hex.size() != 8 && hex.size() != 6) {
-            skip("bad colour \"" + hex + "\"");
-            return def;
-        }
-        float c[4] = {def.r, def.g, def.b, 1};
-        for (size_t i = 0; i < hex.size() / 2; ++i) {
-            char* end = nullptr;
-            std::string part = hex.substr(i * 2, 2);
-            long v = std::strtol(part.c_str(), &end, 16);
-            if (!end || *end) {
-                skip("bad colour \"" + hex + "\"");
-                return def;
-            }
-            c[i] = static_cast<float>(v) / 255.0f;
-        }
-        return Color4F(c[0], c[1], c[2], c[3]);
-    }
-    bool floats(const Json* arr, std::vector<float>& out, float mul = 1) {
-        out.clear();
-        if (!arr) return true;
-        if (!arr->IsArray()) return false;
-        out.reserve(arr->Size());
-        for (const auto& v : arr->GetArray()) {
-            if (!v.IsNumber()) return false;
-            out.push_back(v.GetFloat() * mul);
-        }
-        return true;
-    }
-    Curve curve(const Json& key) {
-        auto it = key.FindMember("curve");
-        if (it == key.MemberEnd() || it->value.IsNull()) return Curve::linear();
-        const Json& c = it->value;
-        if (c.IsString()) {
-            if (std::strcmp(c.GetString(), "stepped") == 0) return Curve::stepped();
-            if (std::strcmp(c.GetString(), "linear") == 0) return Curve::linear();
-            skip(std::string("unknown curve \"") + c.GetString() + "\"");
-            return Curve::linear();
-        }
-        if (c.IsArray() && c.Size() >= 4 && c[0].IsNumber() && c[1].IsNumber() && c[2].IsNumber() &&
-            c[3].IsNumber())
-            return Curve::bezier(c[0].GetFloat(), c[1].GetFloat(), c[2].GetFloat(), c[3].GetFloat());
-        if (c.IsNumber())
-            return Curve::bezier(c.GetFloat(), num(key, "c2", 0), num(key, "c3", 1), num(key, "c4", 1));
-        skip("malformed curve");
-        return Curve::linear();
-    }
-
-    // Sections ---------------------------------------------------------------------
     bool readHeader(const Json& root);
     bool readBones(const Json& bones);
     bool readSlots(const Json& slots);
@@ -139,16 +53,8 @@ private:
     bool readVertices(const Json& map, size_t vertexCount, std::vector<int>& bones,
                       std::vector<float>& vertices, const std::string& what);
     void resolveLinkedMeshes();
-    void readAnimation(const std::string& name, const Json& map);
-    void readBoneTimelines(const Json& map, std::vector<Timeline>& out);
-    void readSlotTimelines(const Json& map, std::vector<Timeline>& out);
-    void readDeformTimelines(const Json& map, std::vector<Timeline>& out);
-    void readDrawOrder(const Json& keys, std::vector<Timeline>& out);
 
     std::shared_ptr<const Atlas> _atlas;
-    float _scale;
-    std::string _source;
-    std::set<std::string> _reported;
     std::shared_ptr<SkeletonData> _data;
     std::vector<LinkedMesh> _linked;
 };
@@ -195,9 +101,10 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& text) {
             _data->events.emplace_back(it->name.GetString());
     }
     if (const Json* anims = member(doc, "animations"); anims && anims->IsObject()) {
+        AnimationJson animations(*_data, _source, _scale, _reported);
         for (auto it = anims->MemberBegin(); it != anims->MemberEnd(); ++it)
             if (it->value.IsObject())
-                readAnimation(it->name.GetString(), it->value);
+                animations.read(it->name.GetString(), it->value);
             else
                 skip(std::string("animation \"") + it->name.GetString() + "\" (not an object)");
     }
@@ -552,227 +459,6 @@ void Reader::resolveLinkedMeshes() {
     // A linked mesh whose parent never appeared stays without geometry and draws nothing.
     for (auto& l : pending)
         skip("linked mesh \"" + l.mesh->getName() + "\" (parent \"" + l.parent + "\" not found)");
-}
-
-void Reader::readAnimation(const std::string& name, const Json& map) {
-    checkKeys(map,
-              {"bones", "slots", "ik", "transform", "path", "paths", "deform", "ffd", "events", "drawOrder",
-               "draworder"},
-              "animation");
-    std::vector<Timeline> timelines;
-    if (const Json* bones = member(map, "bones"); bones && bones->IsObject())
-        readBoneTimelines(*bones, timelines);
-    if (const Json* slots = member(map, "slots"); slots && slots->IsObject())
-        readSlotTimelines(*slots, timelines);
-    // Exports before 3.5 call mesh deform keys "ffd".
-    for (const char* key : {"deform", "ffd"})
-        if (const Json* deform = member(map, key); deform && deform->IsObject())
-            readDeformTimelines(*deform, timelines);
-    for (const char* key : {"drawOrder", "draworder"})
-        if (const Json* d = member(map, key); d && d->IsArray()) readDrawOrder(*d, timelines);
-    for (const char* kind : {"ik", "transform", "path", "paths"}) {
-        const Json* c = member(map, kind);
-        if (c && c->IsObject() && c->MemberCount() > 0)
-            skip(std::string(kind) + " timelines (not supported)");
-    }
-    int events = 0;
-    if (const Json* ev = member(map, "events"); ev && ev->IsArray()) events = static_cast<int>(ev->Size());
-    _data->animations.push_back(std::make_unique<Animation>(name, std::move(timelines), events));
-}
-
-void Reader::readBoneTimelines(const Json& map, std::vector<Timeline>& out) {
-    for (auto b = map.MemberBegin(); b != map.MemberEnd(); ++b) {
-        int bone = _data->findBone(b->name.GetString());
-        if (bone < 0) {
-            skip(std::string("timelines of unknown bone \"") + b->name.GetString() + "\"");
-            continue;
-        }
-        if (!b->value.IsObject()) continue;
-        for (auto t = b->value.MemberBegin(); t != b->value.MemberEnd(); ++t) {
-            std::string type = t->name.GetString();
-            Timeline::Type kind;
-            float def = 0, mul = 1;
-            if (type == "rotate") {
-                kind = Timeline::Type::Rotate;
-            } else if (type == "translate") {
-                kind = Timeline::Type::Translate;
-                mul = _scale;
-            } else if (type == "scale") {
-                kind = Timeline::Type::Scale;
-                def = 1;
-            } else if (type == "shear") {
-                kind = Timeline::Type::Shear;
-            } else {
-                skip("bone timelines of type \"" + type + "\" (not supported)");
-                continue;
-            }
-            if (!t->value.IsArray()) continue;
-            Timeline timeline(kind, bone);
-            for (const auto& key : t->value.GetArray()) {
-                if (!key.IsObject()) {
-                    skip("a key that is not an object");
-                    continue;
-                }
-                checkKeys(key, {"time", "angle", "x", "y", "curve", "c2", "c3", "c4"}, "bone key");
-                float v[2];
-                if (kind == Timeline::Type::Rotate) {
-                    v[0] = num(key, "angle", 0);
-                } else {
-                    v[0] = num(key, "x", def) * mul;
-                    v[1] = num(key, "y", def) * mul;
-                }
-                timeline.addFrame(num(key, "time", 0), v, curve(key));
-            }
-            if (timeline.frameCount() > 0) out.push_back(std::move(timeline));
-        }
-    }
-}
-
-void Reader::readSlotTimelines(const Json& map, std::vector<Timeline>& out) {
-    for (auto s = map.MemberBegin(); s != map.MemberEnd(); ++s) {
-        int slot = _data->findSlot(s->name.GetString());
-        if (slot < 0) {
-            skip(std::string("timelines of unknown slot \"") + s->name.GetString() + "\"");
-            continue;
-        }
-        if (!s->value.IsObject()) continue;
-        for (auto t = s->value.MemberBegin(); t != s->value.MemberEnd(); ++t) {
-            std::string type = t->name.GetString();
-            if (!t->value.IsArray()) continue;
-            if (type == "attachment") {
-                Timeline timeline(Timeline::Type::Attachment, slot);
-                for (const auto& key : t->value.GetArray()) {
-                    if (!key.IsObject()) {
-                        skip("a key that is not an object");
-                        continue;
-                    }
-                    checkKeys(key, {"time", "name"}, "attachment key");
-                    auto it = key.FindMember("name");
-                    bool has = it != key.MemberEnd() && it->value.IsString();
-                    timeline.addAttachmentFrame(num(key, "time", 0), has, has ? it->value.GetString() : "");
-                }
-                if (timeline.frameCount() > 0) out.push_back(std::move(timeline));
-            } else if (type == "color" || type == "twoColor") {
-                bool two = type == "twoColor";
-                Timeline timeline(two ? Timeline::Type::TwoColor : Timeline::Type::Color, slot);
-                for (const auto& key : t->value.GetArray()) {
-                    if (!key.IsObject()) {
-                        skip("a key that is not an object");
-                        continue;
-                    }
-                    if (two)
-                        checkKeys(key, {"time", "light", "dark", "curve", "c2", "c3", "c4"}, "colour key");
-                    else
-                        checkKeys(key, {"time", "color", "curve", "c2", "c3", "c4"}, "colour key");
-                    Color4F light = color(key, two ? "light" : "color", Color4F());
-                    Color4F dark = color(key, "dark", Color4F(0, 0, 0, 1));
-                    float v[7] = {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b};
-                    timeline.addFrame(num(key, "time", 0), v, curve(key));
-                }
-                if (timeline.frameCount() > 0) out.push_back(std::move(timeline));
-            } else {
-                skip("slot timelines of type \"" + type + "\" (not supported)");
-            }
-        }
-    }
-}
-
-void Reader::readDeformTimelines(const Json& map, std::vector<Timeline>& out) {
-    for (auto sk = map.MemberBegin(); sk != map.MemberEnd(); ++sk) {
-        const Skin* skin = _data->findSkin(sk->name.GetString());
-        if (!skin || !sk->value.IsObject()) {
-            skip(std::string("deform keys of unknown skin \"") + sk->name.GetString() + "\"");
-            continue;
-        }
-        for (auto s = sk->value.MemberBegin(); s != sk->value.MemberEnd(); ++s) {
-            int slot = _data->findSlot(s->name.GetString());
-            if (slot < 0 || !s->value.IsObject()) {
-                skip(std::string("deform keys of unknown slot \"") + s->name.GetString() + "\"");
-                continue;
-            }
-            for (auto a = s->value.MemberBegin(); a != s->value.MemberEnd(); ++a) {
-                const Attachment* att = skin->getAttachment(slot, a->name.GetString());
-                if (!att || att->getType() != AttachmentType::Mesh || !a->value.IsArray()) {
-                    skip(std::string("deform keys of \"") + a->name.GetString() + "\" (not a mesh)");
-                    continue;
-                }
-                auto* mesh = static_cast<const MeshAttachment*>(att);
-                const size_t length = mesh->deformLength();
-                Timeline timeline(Timeline::Type::Deform, slot);
-                timeline.setDeformMesh(mesh);
-                for (const auto& key : a->value.GetArray()) {
-                    if (!key.IsObject()) {
-                        skip("a key that is not an object");
-                        continue;
-                    }
-                    checkKeys(key, {"time", "offset", "vertices", "curve", "c2", "c3", "c4"}, "deform key");
-                    // Keys hold changes from the setup vertices starting at `offset`.
-                    std::vector<float> v(length, 0);
-                    std::vector<float> delta;
-                    floats(member(key, "vertices"), delta, _scale);
-                    size_t offset = static_cast<size_t>(std::max(0.0f, num(key, "offset", 0)));
-                    if (offset + delta.size() > length) skip("deform keys longer than their mesh");
-                    for (size_t i = 0; i < delta.size() && offset + i < length; ++i) v[offset + i] = delta[i];
-                    if (!mesh->isWeighted())
-                        for (size_t i = 0; i < length; ++i) v[i] += mesh->vertices[i];
-                    timeline.addDeformFrame(num(key, "time", 0), std::move(v), curve(key));
-                }
-                if (timeline.frameCount() > 0) out.push_back(std::move(timeline));
-            }
-        }
-    }
-}
-
-void Reader::readDrawOrder(const Json& keys, std::vector<Timeline>& out) {
-    const int n = static_cast<int>(_data->slots.size());
-    Timeline timeline(Timeline::Type::DrawOrder, -1);
-    for (const auto& key : keys.GetArray()) {
-        if (!key.IsObject()) {
-            skip("a key that is not an object");
-            continue;
-        }
-        checkKeys(key, {"time", "offsets"}, "draw order key");
-        const float time = num(key, "time", 0);
-        const Json* offsets = member(key, "offsets");
-        if (!offsets || !offsets->IsArray()) {
-            timeline.addDrawOrderFrame(time, {});
-            continue;
-        }
-        // Each listed slot moves `offset` places from its setup index; the
-        // others keep their relative order in the places left over.
-        std::vector<std::pair<int, int>> moves;
-        bool ok = true;
-        for (const auto& o : offsets->GetArray()) {
-            int slot = o.IsObject() ? _data->findSlot(str(o, "slot")) : -1;
-            int offset = o.IsObject() ? static_cast<int>(num(o, "offset", 0)) : 0;
-            if (slot < 0 || slot + offset < 0 || slot + offset >= n) ok = false;
-            moves.emplace_back(slot, offset);
-        }
-        std::sort(moves.begin(), moves.end());
-        std::vector<int> order(n, -1), unchanged;
-        int original = 0;
-        for (auto [slot, offset] : moves) {
-            if (!ok) break;
-            while (original < slot) unchanged.push_back(original++);
-            if (original != slot || order[slot + offset] != -1) {
-                ok = false;
-                break;
-            }
-            order[slot + offset] = original++;
-        }
-        if (!ok) {
-            skip("a draw order key with bad offsets");
-            continue;
-        }
-        while (original < n) unchanged.push_back(original++);
-        for (int i = n - 1; i >= 0; --i)
-            if (order[i] == -1) {
-                order[i] = unchanged.back();
-                unchanged.pop_back();
-            }
-        timeline.addDrawOrderFrame(time, std::move(order));
-    }
-    if (timeline.frameCount() > 0) out.push_back(std::move(timeline));
 }
 
 }  // namespace
