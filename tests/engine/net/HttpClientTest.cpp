@@ -2,6 +2,7 @@
 // kind, all delivered on the main thread; limits; quitting with transfers in flight.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -177,6 +178,21 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightDropsTheirAnswers) {
     EXPECT_EQ(client()->getPendingCount(), 0);
     // The client starts again on the next request.
     EXPECT_TRUE(fetch(server.base() + "debug/echo").succeeded());
+}
+
+TEST_F(HttpClientTest, ProcessExitWithTransfersInFlightIsClean) {
+    client()->shutdown();  // no worker thread may exist across fork()
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        for (int i = 0; i < 3; ++i) client()->get(server.base() + "debug/slow?ms=5000", nullptr);
+        for (int i = 0; i < 5; ++i) engine::Director::getInstance()->stepFrame(1.0f / 60);
+        std::exit(0);  // static destruction stops the client with its transfers running
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(HttpClientTest, CancelAllDropsQueuedAndRunningTransfers) {

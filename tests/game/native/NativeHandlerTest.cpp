@@ -275,6 +275,30 @@ TEST_F(NativeHandlerTest, DeviceDetailsOfflineStartTheGameAtOnce) {
     EXPECT_FALSE(exists("uid.txt"));
 }
 
+TEST_F(NativeHandlerTest, AnswersWithoutTheirParameters) {
+    NativeHandler* h = NativeHandler::getInstance();
+    h->response_IAP({});  // "success" missing reads as 0: a failed top-up
+    EXPECT_EQ(purchases.message, "Quá trình nạp không thành công. Bạn nạp lại nhé!");
+    EXPECT_TRUE(purchases.credits.empty());
+    EXPECT_EQ(names(), std::vector<std::string>{"activity"});
+    posted.clear();
+    h->response_IAP({{"success", "5"}});  // an unknown outcome keeps the message, still one popup
+    EXPECT_EQ(purchases.message, "Quá trình nạp không thành công. Bạn nạp lại nhé!");
+    EXPECT_EQ(names(), std::vector<std::string>{"activity"});
+    posted.clear();
+    h->response_getEmailAddress({});
+    GiftCodeSystem* id = GiftCodeSystem::getInstance();
+    EXPECT_EQ(id->m_imei, "");
+    EXPECT_EQ(id->m_simNo, 0);
+    EXPECT_EQ(id->m_clientVersion, 0);
+    EXPECT_TRUE(id->m_isOnline);
+    EXPECT_EQ(names(), std::vector<std::string>{"START_GAME_SCENE"});
+    posted.clear();
+    h->sms9029Sent({});
+    h->response_checkOnline({});
+    EXPECT_TRUE(posted.empty());
+}
+
 TEST_F(NativeHandlerTest, SmsSentAnswerOnlyLogs) {
     size_t from = secret_scan::mark();
     NativeHandler::getInstance()->sendSms9029({{"to_be_called", "sms9029Sent"}});
