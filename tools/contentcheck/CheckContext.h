@@ -17,7 +17,9 @@ struct CheckContext {
     SkeletonIndex& skeletons;
     Report& report;
     std::string productsFile;     // ItemProductGlam.json; empty skips the product table
-    bool checkSkeletons = true;   // false while the skeleton step has not produced Player.json yet
+    // Checks against the built assets (skeletons, atlases, pictures, music); false while the
+    // skeleton step has not produced Player.json yet.
+    bool checkSkeletons = true;
 };
 
 // Helpers for messages: "dialogue 12", "task 7".

@@ -145,6 +145,8 @@ void WorldCheck::checkScenes() {
             continue;
         }
         checkPlaceholders(where + " (" + s.uiFileName + ")", *layout, s.id, -1);
+        if (_ctx.checkSkeletons && !s.music.empty() && !_ctx.skeletons.exists(s.music))
+            _ctx.report.warning(where, "music " + s.music + " is not in the built assets");
     }
     for (const HiddenRewardRow& h : m.hiddenRewards) {
         const std::string where = "user_db hidden_reward " + std::to_string(h.id);
@@ -153,7 +155,17 @@ void WorldCheck::checkScenes() {
             _ctx.report.error(where, "scene_id " + std::to_string(h.sceneId) + " is no scene");
             continue;
         }
-        if (h.skin.empty()) _ctx.report.error(where, "the reward has no skin (its picture)");
+        if (h.skin.empty()) {
+            _ctx.report.error(where, "the reward has no skin (its picture)");
+        } else if (_ctx.checkSkeletons) {
+            const SkeletonInfo* sk = _ctx.skeletons.find("hidden_reward.json");
+            if (!sk)
+                _ctx.report.error(where, "hidden_reward.json is missing or unreadable");
+            else if (!sk->skins.count(h.skin))
+                _ctx.report.error(where, "skin \"" + h.skin + "\" is not in hidden_reward.json");
+            if (!_ctx.skeletons.exists("hidden_reward/" + h.skin + ".png"))
+                _ctx.report.error(where, "picture hidden_reward/" + h.skin + ".png is missing");
+        }
         std::string problem;
         std::optional<LayoutInfo> layout = _ctx.layouts.find(s->uiFileName, problem);
         bool placed = false;
@@ -223,7 +235,11 @@ void WorldCheck::checkItems() {
         if (!female) _ctx.report.error("Player.json", "the female skeleton is missing or unreadable");
         if (!male) _ctx.report.error("Male_character.json", "the male skeleton is missing or unreadable");
     }
-    for (const ItemRow& i : _ctx.model.items) checkItemArt(i, "item", femaleRules(), female, "Player.json", _ctx.report);
+    for (const ItemRow& i : _ctx.model.items) {
+        checkItemArt(i, "item", femaleRules(), female, "Player.json", _ctx.report);
+        if (_ctx.checkSkeletons && !i.icon.empty() && !_ctx.skeletons.exists(i.icon))
+            _ctx.report.warning(rowName("item", i.id), "thumbnail " + i.icon + " is missing; the shop shows the default");
+    }
     for (const ItemRow& i : _ctx.model.maleItems)
         checkItemArt(i, "item_male", maleRules(), male, "Male_character.json", _ctx.report);
     // The NPC generator draws an item of each of these types for every NPC.

@@ -253,14 +253,18 @@ TEST_F(ContentCheck, WarnOnlyReportsWithoutFailing) {
     EXPECT_NE(run.output.find("next names \"nova_999\""), std::string::npos) << run.output;
 }
 
-// Skeleton checks against small skeletons of the fixture folder: one coat whose art is drawn, one
-// whose art is not, and a scene character whose files are missing.
+// Checks against the built assets, with the small skeletons of the fixture folder: one coat whose
+// art is drawn and one whose art is not, scene characters with a known skin, an unknown skin and
+// missing files, and a hidden reward whose skin is drawn next to ones that are not.
 TEST_F(ContentCheck, ItemArtAndCharacterFilesAreCheckedOnTheSkeletons) {
     const std::string fixtures = kSource + "/tests/tools/content/fixtures";
     fs::copy_file(fixtures + "/Player.json", root + "/assets/Player.json");
     fs::copy_file(fixtures + "/Male_character.json", root + "/assets/Male_character.json");
     fs::copy_file(fixtures + "/npc_test.json", root + "/assets/npc_test.json");
     fs::copy_file(fixtures + "/npc_test.atlas", root + "/assets/npc_test.atlas");
+    fs::copy_file(fixtures + "/hidden_reward.json", root + "/assets/hidden_reward.json");
+    fs::create_directories(root + "/assets/hidden_reward");
+    fs::copy_file(fixtures + "/hidden_reward/gift_box.png", root + "/assets/hidden_reward/gift_box.png");
     exec("DB_Nova.db",
          "UPDATE item SET path = 'coat_drawn' WHERE id = 1; UPDATE item SET path = 'coat_undrawn' WHERE id = 2;"
          "UPDATE item_male SET path = 'm_hair_drawn' WHERE id = 1;"
@@ -279,6 +283,13 @@ TEST_F(ContentCheck, ItemArtAndCharacterFilesAreCheckedOnTheSkeletons) {
     EXPECT_NE(out.find("error: npc 2: skin \"party\" is not in npc_test.json"), std::string::npos) << out;
     EXPECT_NE(out.find("error: npc 3: skeleton npc_gone.json is missing or unreadable"), std::string::npos) << out;
     EXPECT_NE(out.find("error: npc 3: atlas npc_gone.atlas is missing"), std::string::npos) << out;
+    EXPECT_EQ(out.find("error: user_db hidden_reward 1:"), std::string::npos) << out;  // gift_box is drawn
+    EXPECT_NE(out.find("error: user_db hidden_reward 2: skin \"perfume\" is not in hidden_reward.json"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("error: user_db hidden_reward 2: picture hidden_reward/perfume.png is missing"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(ContentCheck, MissingSkeletonsAreRequiredOnRequest) {
