@@ -21,7 +21,9 @@ INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp
 INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (158, 'Khép lại chương một', 2, 'main', 300, 0, 150, 500, 10, 0, '', '', '');
 INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (200, 'Chương hai: Chuyến lưu diễn', 2, 'main', 300, 600, 150, 500, 0, 0, 'nova_201', 'nova_158', '');
 INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (201, 'Buổi tổng duyệt', 7, 'main', 400, 0, 200, 600, 5, 0, 'nova_202', '', '');
-INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (202, 'Trước giờ lên đường', 3, 'main', 300, 0, 150, 500, 5, 0, '', '', '');
+INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (202, 'Trước giờ lên đường', 3, 'main', 300, 0, 150, 500, 5, 0, 'nova_203', '', '');
+INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (203, 'Đêm nhạc bên hồ', 7, 'main', 400, 0, 200, 600, 5, 0, 'nova_204', '', '');
+INSERT INTO quest_nova ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (204, 'Tạm biệt phố Hoa Sữa', 1, 'main', 500, 0, 250, 800, 10, 0, '', '', '');
 
 -- quest line brisa
 INSERT INTO quest_brisa ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (1, 'Phong cách riêng', 1, 'side', 40, 0, 40, 150, 0, 0, 'brisa_2', 'nova_7', '');
@@ -45,7 +47,7 @@ INSERT INTO quest_dovra ("id", "title", "npc_id", "type", "b_fan", "time", "b_ex
 INSERT INTO quest_dovra ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (5, 'Từ đối thủ thành bạn', 6, 'side', 200, 0, 120, 400, 5, 0, '', '', '');
 
 -- quest line elsin
-INSERT INTO quest_elsin ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (1, 'Chàng nhạc sĩ ở quán cà phê', 7, 'side', 50, 0, 50, 150, 0, 0, 'elsin_2', 'nova_9', '117');
+INSERT INTO quest_elsin ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (1, 'Chàng nhạc sĩ ở quán cà phê', 7, 'side', 50, 0, 50, 150, 0, 0, 'elsin_2', 'nova_9', '123');
 INSERT INTO quest_elsin ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (2, 'Giai điệu công viên', 7, 'side', 70, 0, 60, 200, 0, 0, '', '', '');
 INSERT INTO quest_elsin ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (3, 'Lời bài hát', 7, 'side', 100, 240, 80, 300, 2, 0, 'elsin_4', 'elsin_2', '');
 INSERT INTO quest_elsin ("id", "title", "npc_id", "type", "b_fan", "time", "b_exp", "b_money", "b_gem", "b_energy", "next", "require_quest", "require_conversation") VALUES (4, 'Bản phối cuối cùng', 7, 'side', 120, 0, 100, 300, 3, 0, 'elsin_5', '', '');
