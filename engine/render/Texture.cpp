@@ -21,7 +21,7 @@ Texture* Texture::createFromFile(const std::string& path) {
         logError("Texture: picture \"%s\" not found", path.c_str());
         return nullptr;
     }
-    std::vector<unsigned char> bytes = files->getDataFromFile(full);
+    std::vector<unsigned char> bytes = files->getDataFromFile(path);
     Image image;
     if (!image.loadData(bytes.data(), bytes.size(), path)) return nullptr;
     return create(std::move(image), path);

@@ -379,7 +379,7 @@ Node* LayoutLoader::load(const std::string& name) {
         logError("LayoutLoader: %s: layout file not found (for \"%s\")", path.c_str(), name.c_str());
         return nullptr;
     }
-    return loadFromString(files->getStringFromFile(full), path);
+    return loadFromString(files->getStringFromFile(path), path);
 }
 
 Node* LayoutLoader::loadFromString(const std::string& json, const std::string& fileForLog) {
