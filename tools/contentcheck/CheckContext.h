@@ -16,14 +16,16 @@ struct CheckContext {
     LayoutIndex& layouts;
     SkeletonIndex& skeletons;
     Report& report;
-    std::string productsFile;     // ItemProductGlam.json; empty skips the product table
+    std::string productsFile;  // ItemProductGlam.json; empty skips the product table
     // Checks against the built assets (skeletons, atlases, pictures, music); false while the
     // skeleton step has not produced Player.json yet.
     bool checkSkeletons = true;
 };
 
 // Helpers for messages: "dialogue 12", "task 7".
-inline std::string rowName(const std::string& table, int id) { return table + " " + std::to_string(id); }
+inline std::string rowName(const std::string& table, int id) {
+    return table + " " + std::to_string(id);
+}
 
 // A layer_main child name split at "_" ("char_3_1" -> {"char", "3", "1"}).
 std::vector<std::string> nameParts(const std::string& name);

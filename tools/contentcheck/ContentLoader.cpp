@@ -47,7 +47,9 @@ int integer(const Row& row, const std::string& col, int fallback) {
     return (it == row.end() || !it->second) ? fallback : parseInt(*it->second);
 }
 
-bool boolean(const Row& row, const std::string& col) { return parseBool(text(row, col)); }
+bool boolean(const Row& row, const std::string& col) {
+    return parseBool(text(row, col));
+}
 
 sqlite3* openReadOnly(const std::string& path, Report& report) {
     sqlite3* db = nullptr;
@@ -149,8 +151,8 @@ void ContentLoader::loadContent(void* handle, ContentModel& m) {
         m.uis.push_back(u);
     });
     selectAll(db, name, "npc", _report, [&](const Row& r) {
-        m.npcs.push_back({integer(r, "id", -1), text(r, "name"), text(r, "file"), text(r, "skin"),
-                          text(r, "atlas")});
+        m.npcs.push_back(
+            {integer(r, "id", -1), text(r, "name"), text(r, "file"), text(r, "skin"), text(r, "atlas")});
     });
     auto readItem = [&](const Row& r) {
         ItemRow i;
@@ -216,8 +218,8 @@ void ContentLoader::loadPlayer(void* handle, ContentModel& m) {
         m.levels.push_back({integer(r, "id", -1), integer(r, "level", -1), integer(r, "reqExp", -1)});
     });
     selectAll(db, name, "hidden_reward", _report, [&](const Row& r) {
-        m.hiddenRewards.push_back({integer(r, "id", 0), integer(r, "scene_id", 0), integer(r, "time", 0),
-                                   text(r, "skin")});
+        m.hiddenRewards.push_back(
+            {integer(r, "id", 0), integer(r, "scene_id", 0), integer(r, "time", 0), text(r, "skin")});
     });
 }
 

@@ -41,7 +41,9 @@ std::vector<std::string> split(const std::string& text, char sep) {
 
 }  // namespace
 
-std::vector<std::string> parseTextList(const std::string& text) { return split(withoutSpaces(text), ','); }
+std::vector<std::string> parseTextList(const std::string& text) {
+    return split(withoutSpaces(text), ',');
+}
 
 std::vector<int> parseIntList(const std::string& text) {
     std::vector<int> out;
@@ -49,7 +51,9 @@ std::vector<int> parseIntList(const std::string& text) {
     return out;
 }
 
-int parseInt(const std::string& text) { return std::atoi(text.c_str()); }
+int parseInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
 
 bool parseBool(const std::string& text) {
     std::string lower;
@@ -81,14 +85,30 @@ const QuestRow* ContentModel::questExact(const std::string& key) const {
     return nullptr;
 }
 
-const TaskRow* ContentModel::task(int id) const { return findById(tasks, id); }
-const DialogRow* ContentModel::dialog(int id) const { return findById(dialogs, id); }
-const UiRow* ContentModel::ui(int id) const { return findById(uis, id); }
-const NpcRow* ContentModel::npc(int id) const { return findById(npcs, id); }
-const ItemRow* ContentModel::item(int id) const { return findById(items, id); }
-const ProjectRow* ContentModel::project(int id) const { return findById(projects, id); }
-const ProjectTaskRow* ContentModel::projectTask(int id) const { return findById(projectTasks, id); }
-const SceneRow* ContentModel::scene(int id) const { return findById(scenes, id); }
+const TaskRow* ContentModel::task(int id) const {
+    return findById(tasks, id);
+}
+const DialogRow* ContentModel::dialog(int id) const {
+    return findById(dialogs, id);
+}
+const UiRow* ContentModel::ui(int id) const {
+    return findById(uis, id);
+}
+const NpcRow* ContentModel::npc(int id) const {
+    return findById(npcs, id);
+}
+const ItemRow* ContentModel::item(int id) const {
+    return findById(items, id);
+}
+const ProjectRow* ContentModel::project(int id) const {
+    return findById(projects, id);
+}
+const ProjectTaskRow* ContentModel::projectTask(int id) const {
+    return findById(projectTasks, id);
+}
+const SceneRow* ContentModel::scene(int id) const {
+    return findById(scenes, id);
+}
 
 std::vector<const TaskRow*> ContentModel::tasksOf(const std::string& questKey) const {
     std::vector<const TaskRow*> out;

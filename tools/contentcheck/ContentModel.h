@@ -112,8 +112,7 @@ struct HiddenRewardRow {
 struct PlayerRow {
     std::map<std::string, std::string> text;  // every non-NULL column as text
     std::vector<std::string> doingQuests, waitingQuests, doneQuests;
-    std::vector<int> questStartTimes, waitingTimes, doingTasks, doneTasks, doneDialogs, items,
-        wornItems;
+    std::vector<int> questStartTimes, waitingTimes, doingTasks, doneTasks, doneDialogs, items, wornItems;
 };
 
 struct ContentModel {

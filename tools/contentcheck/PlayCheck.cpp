@@ -9,17 +9,29 @@ namespace {
 
 // Activities the game posts by itself with an empty value.
 const std::set<std::string>& emptyValuePosts() {
-    static const std::set<std::string> s = {"open_dialog", "close_dialog", "open_phone", "close_phone",
-                                            "close_popup", "buy_cloth", "buy_bunch_item", "collect_hidden_reward",
-                                            "get_daily_gift", "progress_task_project", "go_shoping"};
+    static const std::set<std::string> s = {"open_dialog",    "close_dialog",
+                                            "open_phone",     "close_phone",
+                                            "close_popup",    "buy_cloth",
+                                            "buy_bunch_item", "collect_hidden_reward",
+                                            "get_daily_gift", "progress_task_project",
+                                            "go_shoping"};
     return s;
 }
 
 const std::set<std::string>& gamePopups() {
-    static const std::set<std::string> s = {"popup_setting", "popup_energy", "popup_cash", "popup_diamond",
-                                            "popup_news", "popup_dailygift", "popup_friend_npc",
-                                            "popup_friend_facebook", "popup_quest", "popup_callnow",
-                                            "popup_rank_up", "popup_level_up", "popup_confirm_share_fb"};
+    static const std::set<std::string> s = {"popup_setting",
+                                            "popup_energy",
+                                            "popup_cash",
+                                            "popup_diamond",
+                                            "popup_news",
+                                            "popup_dailygift",
+                                            "popup_friend_npc",
+                                            "popup_friend_facebook",
+                                            "popup_quest",
+                                            "popup_callnow",
+                                            "popup_rank_up",
+                                            "popup_level_up",
+                                            "popup_confirm_share_fb"};
     return s;
 }
 
@@ -143,10 +155,12 @@ void PlayCheck::checkBubblePlacement() {
                                   std::to_string(d.sceneId) + ", so this dialogue never shows");
         if (d.condition == "get_quest") {
             bool anywhere = false;
-            for (const auto& [id, layout] : _sceneLayouts) anywhere = anywhere || hasCharacter(layout, d.npcId);
+            for (const auto& [id, layout] : _sceneLayouts)
+                anywhere = anywhere || hasCharacter(layout, d.npcId);
             if (!anywhere)
-                _ctx.report.error(rowName("conversation", d.id),
-                                  "NPC " + std::to_string(d.npcId) + " stands in no scene, so this offer never shows");
+                _ctx.report.error(
+                    rowName("conversation", d.id),
+                    "NPC " + std::to_string(d.npcId) + " stands in no scene, so this offer never shows");
         }
     }
 }
@@ -192,10 +206,13 @@ void PlayCheck::checkTasks() {
             list += (list.empty() ? "" : ",") + target;
         }
         if (possible) continue;
-        std::string why = "nothing in the content or the game posts \"" + t.activity + "\" with \"" + list + "\"";
+        std::string why =
+            "nothing in the content or the game posts \"" + t.activity + "\" with \"" + list + "\"";
         if (t.activity == "do_project")
-            why += " for this task (the offering line's target_condition must be " + std::to_string(t.id) + ")";
-        _ctx.report.error(rowName("quest_task", t.id) + " (" + t.questKey + ")", "the task can never be completed: " + why);
+            why +=
+                " for this task (the offering line's target_condition must be " + std::to_string(t.id) + ")";
+        _ctx.report.error(rowName("quest_task", t.id) + " (" + t.questKey + ")",
+                          "the task can never be completed: " + why);
     }
 }
 

@@ -31,9 +31,9 @@ private:
     CheckContext& _ctx;
     std::map<int, LayoutInfo> _sceneLayouts;
     std::set<int> _placedUis;
-    std::set<std::string> _quests;                    // can become doing
-    std::set<int> _answered;                          // lines the player can answer
-    std::set<int> _visited;                           // lines the player can see
+    std::set<std::string> _quests;  // can become doing
+    std::set<int> _answered;        // lines the player can answer
+    std::set<int> _visited;         // lines the player can see
     std::set<std::pair<std::string, std::string>> _posted;
     std::set<std::pair<std::string, std::string>> _projectOffers;  // (project id, the offer's task id)
     bool _changed = false;

@@ -17,7 +17,9 @@ int Report::errorCount() const {
     return n;
 }
 
-int Report::warningCount() const { return static_cast<int>(_findings.size()) - errorCount(); }
+int Report::warningCount() const {
+    return static_cast<int>(_findings.size()) - errorCount();
+}
 
 void Report::print(std::ostream& out) const {
     for (const Finding& f : _findings)

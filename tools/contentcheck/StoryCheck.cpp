@@ -14,18 +14,33 @@ namespace {
 
 // Popup keys the play and shop scenes open.
 const std::set<std::string>& popupKeys() {
-    static const std::set<std::string> keys = {
-        "popup_setting", "popup_energy", "popup_cash", "popup_diamond", "popup_confirm_buy_material",
-        "popup_lack_material", "popup_lack_cash", "popup_lack_glam", "popup_purchase_result",
-        "popup_cheat", "popup_confirm_share_fb", "popup_news", "popup_dailygift", "popup_friend_npc",
-        "popup_friend_facebook", "popup_quest", "popup_callnow", "popup_rank_up", "popup_level_up",
-        "popup_confirm_buy_item", "popup_lack_cloth"};
+    static const std::set<std::string> keys = {"popup_setting",
+                                               "popup_energy",
+                                               "popup_cash",
+                                               "popup_diamond",
+                                               "popup_confirm_buy_material",
+                                               "popup_lack_material",
+                                               "popup_lack_cash",
+                                               "popup_lack_glam",
+                                               "popup_purchase_result",
+                                               "popup_cheat",
+                                               "popup_confirm_share_fb",
+                                               "popup_news",
+                                               "popup_dailygift",
+                                               "popup_friend_npc",
+                                               "popup_friend_facebook",
+                                               "popup_quest",
+                                               "popup_callnow",
+                                               "popup_rank_up",
+                                               "popup_level_up",
+                                               "popup_confirm_buy_item",
+                                               "popup_lack_cloth"};
     return keys;
 }
 
 const std::set<std::string>& dialogConditions() {
-    static const std::set<std::string> c = {"", "continue_story", "make_friends", "follow_quest_task",
-                                            "get_quest", "do_quest_task"};
+    static const std::set<std::string> c = {
+        "", "continue_story", "make_friends", "follow_quest_task", "get_quest", "do_quest_task"};
     return c;
 }
 
@@ -85,12 +100,14 @@ void StoryCheck::checkQuests() {
         for (const std::string& c : q.requireConversation) {
             const DialogRow* d = isDecimal(c) ? m.dialog(parseInt(c)) : nullptr;
             if (!d)
-                _ctx.report.error(where, "require_conversation names dialogue \"" + c + "\", which does not exist");
+                _ctx.report.error(where,
+                                  "require_conversation names dialogue \"" + c + "\", which does not exist");
             else if (!d->hasAnswers())
                 _ctx.report.error(where, "require_conversation names dialogue " + c +
                                              ", which has no answer and so is never done");
         }
-        if (m.tasksOf(q.key).empty()) _ctx.report.error(where, "the quest has no task, so it can never be done");
+        if (m.tasksOf(q.key).empty())
+            _ctx.report.error(where, "the quest has no task, so it can never be done");
         if (q.npcId >= 0 && !m.npc(q.npcId))
             _ctx.report.warning(where, "npc_id " + std::to_string(q.npcId) + " is no scene character");
     }
@@ -103,16 +120,19 @@ void StoryCheck::checkTasks() {
         if (!m.questExact(t.questKey))
             _ctx.report.error(where, "quest_id \"" + t.questKey + "\" is no quest key");
         if (t.activity.empty()) _ctx.report.error(where, "the task has no activity");
-        if (t.targets.empty()) _ctx.report.error(where, "the task has no target, so no activity can match it");
+        if (t.targets.empty())
+            _ctx.report.error(where, "the task has no target, so no activity can match it");
         if (t.activity == "talk") {
             for (const std::string& target : t.targets) {
                 const std::string digits = target.substr(0, target.find_first_not_of("0123456789"));
                 const std::string letter = target.substr(digits.size());
                 const DialogRow* d = digits.empty() ? nullptr : m.dialog(parseInt(digits));
                 if (!d || (letter != "a" && letter != "b" && letter != "c"))
-                    _ctx.report.error(where, "talk target \"" + target + "\" names no answer of an existing dialogue");
+                    _ctx.report.error(
+                        where, "talk target \"" + target + "\" names no answer of an existing dialogue");
                 else if (d->answers[letter[0] - 'a'].text.empty())
-                    _ctx.report.error(where, "talk target \"" + target + "\" is an answer without text, never shown");
+                    _ctx.report.error(
+                        where, "talk target \"" + target + "\" is an answer without text, never shown");
             }
         }
     }
@@ -135,8 +155,9 @@ void StoryCheck::checkAnswerActivity(const DialogRow& d, int answer, const std::
         if (numeric("project") && !m.project(parseInt(target)))
             _ctx.report.error(where, "get_project names project " + target + ", which does not exist");
         if (!m.task(parseInt(d.target)))
-            _ctx.report.warning(where, "the line offering a project should name the quest task it serves in "
-                                       "target_condition");
+            _ctx.report.warning(where,
+                                "the line offering a project should name the quest task it serves in "
+                                "target_condition");
     } else if (activity == "move") {
         if (numeric("scene") && !m.scene(parseInt(target)))
             _ctx.report.error(where, "move names scene " + target + ", which does not exist");
@@ -173,10 +194,12 @@ void StoryCheck::checkDialogs() {
                                              ", which has no answer and so is never done");
         }
         if (d.condition == "continue_story" && !d.hasAnswers())
-            _ctx.report.error(where, "a story line needs an answer: without one it is never done and its "
-                                     "bubble never goes away");
-        const bool bubble = !d.mobile && (d.condition == "continue_story" || d.condition == "make_friends" ||
-                                          d.condition == "do_quest_task" || d.condition == "follow_quest_task");
+            _ctx.report.error(where,
+                              "a story line needs an answer: without one it is never done and its "
+                              "bubble never goes away");
+        const bool bubble =
+            !d.mobile && (d.condition == "continue_story" || d.condition == "make_friends" ||
+                          d.condition == "do_quest_task" || d.condition == "follow_quest_task");
         if (bubble && !m.scene(d.sceneId))
             _ctx.report.error(where, "scene_id " + std::to_string(d.sceneId) + " is no scene");
         if (d.projectId != -1 && !m.project(d.projectId))
@@ -192,7 +215,8 @@ void StoryCheck::checkDialogs() {
             if (a.text.empty()) continue;
             const std::string aw = where + " answer " + std::to_string(i + 1);
             if (a.next != -1 && !m.dialog(a.next))
-                _ctx.report.error(aw, "next names dialogue " + std::to_string(a.next) + ", which does not exist");
+                _ctx.report.error(aw,
+                                  "next names dialogue " + std::to_string(a.next) + ", which does not exist");
             if (a.activities.size() != a.targets.size())
                 _ctx.report.warning(aw, "has " + std::to_string(a.activities.size()) + " activities and " +
                                             std::to_string(a.targets.size()) + " targets");
@@ -247,29 +271,38 @@ void StoryCheck::checkPlayer() {
         const TaskRow* task = m.task(t);
         bool ofDoing = false;
         for (const std::string& k : p.doingQuests) ofDoing = ofDoing || (task && task->questKey == k);
-        if (!task) _ctx.report.error(where, "doing_task names task " + std::to_string(t) + ", which does not exist");
-        else if (!ofDoing) _ctx.report.error(where, "doing_task " + std::to_string(t) + " belongs to no doing quest");
+        if (!task)
+            _ctx.report.error(where, "doing_task names task " + std::to_string(t) + ", which does not exist");
+        else if (!ofDoing)
+            _ctx.report.error(where, "doing_task " + std::to_string(t) + " belongs to no doing quest");
     }
     for (const std::string& k : p.doingQuests)
         for (const TaskRow* t : m.tasksOf(k)) {
             bool open = false;
             for (int id : p.doingTasks) open = open || id == t->id;
-            if (!open) _ctx.report.error(where, "task " + std::to_string(t->id) + " of doing quest " + k +
-                                                    " is missing from doing_task");
+            if (!open)
+                _ctx.report.error(where, "task " + std::to_string(t->id) + " of doing quest " + k +
+                                             " is missing from doing_task");
         }
     for (int t : p.doneTasks)
-        if (!m.task(t)) _ctx.report.error(where, "done_task names task " + std::to_string(t) + ", which does not exist");
+        if (!m.task(t))
+            _ctx.report.error(where, "done_task names task " + std::to_string(t) + ", which does not exist");
     for (int id : p.items)
-        if (!m.item(id)) _ctx.report.error(where, "item names item " + std::to_string(id) + ", which does not exist");
+        if (!m.item(id))
+            _ctx.report.error(where, "item names item " + std::to_string(id) + ", which does not exist");
     for (int id : p.wornItems) {
         bool owned = false;
         for (int o : p.items) owned = owned || o == id;
-        if (!m.item(id)) _ctx.report.error(where, "item_use names item " + std::to_string(id) + ", which does not exist");
-        else if (!owned) _ctx.report.error(where, "item_use " + std::to_string(id) + " is worn but not owned");
+        if (!m.item(id))
+            _ctx.report.error(where, "item_use names item " + std::to_string(id) + ", which does not exist");
+        else if (!owned)
+            _ctx.report.error(where, "item_use " + std::to_string(id) + " is worn but not owned");
     }
     bool owns71 = false;
     for (int o : p.items) owns71 = owns71 || o == 71;
-    if (!owns71) _ctx.report.warning(where, "item 71 is not owned, so a coat over a dress leaves it unpaid in the shop");
+    if (!owns71)
+        _ctx.report.warning(where,
+                            "item 71 is not owned, so a coat over a dress leaves it unpaid in the shop");
     for (const char* col : {"hair_color", "skin_color"}) {
         auto it = p.text.find(col);
         if (it == p.text.end() || parseIntList(it->second).size() < 3)
@@ -296,9 +329,11 @@ void StoryCheck::checkLevelsAndNames() {
         prev = row->reqExp;
     }
     if (m.femaleNames < 70)
-        _ctx.report.error("npc_friend female_name", "needs at least 70 names, has " + std::to_string(m.femaleNames));
+        _ctx.report.error("npc_friend female_name",
+                          "needs at least 70 names, has " + std::to_string(m.femaleNames));
     if (m.maleNames < 30)
-        _ctx.report.error("npc_friend male_name", "needs at least 30 names, has " + std::to_string(m.maleNames));
+        _ctx.report.error("npc_friend male_name",
+                          "needs at least 30 names, has " + std::to_string(m.maleNames));
 }
 
 void StoryCheck::checkProducts() {
@@ -321,8 +356,8 @@ void StoryCheck::checkProducts() {
     int index = 0;
     for (const auto& p : doc.GetArray()) {
         const std::string pw = where + " [" + std::to_string(index++) + "]";
-        if (!p.IsObject() || !p.HasMember("ProductID") || !p["ProductID"].IsString() || !p.HasMember("Amount") ||
-            !p["Amount"].IsInt() || !p.HasMember("Unit") || !p["Unit"].IsString()) {
+        if (!p.IsObject() || !p.HasMember("ProductID") || !p["ProductID"].IsString() ||
+            !p.HasMember("Amount") || !p["Amount"].IsInt() || !p.HasMember("Unit") || !p["Unit"].IsString()) {
             _ctx.report.error(pw, "needs ProductID (text), Amount (integer) and Unit (text)");
             continue;
         }

@@ -13,12 +13,18 @@ int main(int argc, char** argv) {
         auto value = [&](std::string& out) {
             if (i + 1 < argc) out = argv[++i];
         };
-        if (!std::strcmp(argv[i], "--db")) value(options.dbDir);
-        else if (!std::strcmp(argv[i], "--layouts")) value(options.layoutsDir);
-        else if (!std::strcmp(argv[i], "--assets")) value(options.assetsDir);
-        else if (!std::strcmp(argv[i], "--products")) value(options.productsFile);
-        else if (!std::strcmp(argv[i], "--require-skeletons")) options.requireSkeletons = true;
-        else if (!std::strcmp(argv[i], "--warn-only")) warnOnly = true;
+        if (!std::strcmp(argv[i], "--db"))
+            value(options.dbDir);
+        else if (!std::strcmp(argv[i], "--layouts"))
+            value(options.layoutsDir);
+        else if (!std::strcmp(argv[i], "--assets"))
+            value(options.assetsDir);
+        else if (!std::strcmp(argv[i], "--products"))
+            value(options.productsFile);
+        else if (!std::strcmp(argv[i], "--require-skeletons"))
+            options.requireSkeletons = true;
+        else if (!std::strcmp(argv[i], "--warn-only"))
+            warnOnly = true;
         else {
             std::cerr << "contentcheck: unknown argument " << argv[i] << "\n"
                       << "usage: contentcheck --db DIR --layouts DIR --assets DIR [--products FILE] "

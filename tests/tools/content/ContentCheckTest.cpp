@@ -51,7 +51,8 @@ void writeFile(const std::string& path, const std::string& text) {
 class ContentCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/nova-check-XXXXXX");
+        std::string templ =
+            (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/nova-check-XXXXXX");
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         root = templ;
         fs::create_directories(root + "/db");
@@ -88,8 +89,8 @@ protected:
 };
 
 TEST_F(ContentCheck, ShippedContentPasses) {
-    CheckRun run = runChecker("--db " + kAssets + " --layouts " + kSource + "/assets/layouts --assets " + kAssets +
-                         " --products " + kSource + "/assets/content/ItemProductGlam.json");
+    CheckRun run = runChecker("--db " + kAssets + " --layouts " + kSource + "/assets/layouts --assets " +
+                              kAssets + " --products " + kSource + "/assets/content/ItemProductGlam.json");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("0 error(s)"), std::string::npos) << run.output;
 }
@@ -101,12 +102,14 @@ TEST_F(ContentCheck, WorkingCopyPassesBeforeAnyBreakage) {
 
 struct Breakage {
     const char* name;
-    const char* db;   // database the SQL runs on
+    const char* db;  // database the SQL runs on
     const char* sql;
     const char* expected;  // part of the error line naming the row
 };
 
-void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Breakage& b, std::ostream* os) {
+    *os << b.name;
+}
 
 // Each row breaks one reference of the shipped content.
 const Breakage kBreakages[] = {
@@ -133,7 +136,8 @@ const Breakage kBreakages[] = {
      "WHERE id = (SELECT max(id) FROM conversation)",
      "a line without answers continues with dialogue"},
     {"TaskTargetConditionDangling", "DB_Nova.db",
-     "UPDATE conversation SET target_condition = '999' WHERE condition = 'do_quest_task' AND target_condition = '2'",
+     "UPDATE conversation SET target_condition = '999' WHERE condition = 'do_quest_task' AND "
+     "target_condition = '2'",
      "target_condition \"999\" names no quest task"},
     {"QuestTargetConditionDangling", "DB_Nova.db",
      "UPDATE conversation SET target_condition = 'elsin_9' WHERE condition = 'get_quest' AND "
@@ -179,18 +183,19 @@ const Breakage kBreakages[] = {
      "error: quest_nova nova_4: the quest can never be taken"},
     {"TaskNeverCompletable", "DB_Nova.db", "UPDATE quest_task SET target_activity = 'thu_am_x' WHERE id = 24",
      "error: quest_task 24 (nova_12): the task can never be completed"},
-    {"ProjectOfferedForAnotherTask", "DB_Nova.db", "UPDATE quest_task SET target_activity = '23' WHERE id = 3",
+    {"ProjectOfferedForAnotherTask", "DB_Nova.db",
+     "UPDATE quest_task SET target_activity = '23' WHERE id = 3",
      "error: quest_task 3 (nova_2): the task can never be completed"},
     {"BubbleNpcNotInScene", "DB_Nova.db",
      "UPDATE conversation SET scene_id = 7 WHERE condition = 'do_quest_task' AND target_condition = '2'",
      "NPC 2 has no placeholder in scene 7, so this dialogue never shows"},
     {"PlayerDoingQuestDangling", "user_db.db", "UPDATE player SET doing_quest = 'nova_404'",
      "error: user_db player: doing_quest names \"nova_404\", which is no quest"},
-    {"PlayerWornItemNotOwned", "user_db.db", "UPDATE player SET item = '71'",
-     "is worn but not owned"},
+    {"PlayerWornItemNotOwned", "user_db.db", "UPDATE player SET item = '71'", "is worn but not owned"},
     {"PlayerTwoRows", "user_db.db", "INSERT INTO player SELECT * FROM player",
      "the table must hold exactly one row, it holds 2"},
-    {"LevelMissing", "user_db.db", "DELETE FROM level WHERE level = 7", "error: user_db level: no row for level 7"},
+    {"LevelMissing", "user_db.db", "DELETE FROM level WHERE level = 7",
+     "error: user_db level: no row for level 7"},
     {"HiddenRewardPlaceholderWithoutRow", "user_db.db", "DELETE FROM hidden_reward WHERE id = 2",
      "\"hidden_2\" names no hidden reward of scene 3"},
     {"TooFewFemaleNames", "npc_friend.db", "DELETE FROM female_name WHERE rowid > 50",
@@ -204,11 +209,14 @@ TEST_P(ContentCheckBreakage, FailsNamingTheRow) {
     exec(b.db, b.sql);
     CheckRun run = check();
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(b.expected), std::string::npos) << "expected: " << b.expected << "\n" << run.output;
+    EXPECT_NE(run.output.find(b.expected), std::string::npos) << "expected: " << b.expected << "\n"
+                                                              << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, ContentCheckBreakage, ::testing::ValuesIn(kBreakages),
-                         [](const ::testing::TestParamInfo<Breakage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Breakage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ContentCheck, LayoutWithoutMainLayerFailsForSceneAndTutorial) {
     std::string doc = readFile(root + "/layouts/scene_map_4.json");
@@ -218,7 +226,8 @@ TEST_F(ContentCheck, LayoutWithoutMainLayerFailsForSceneAndTutorial) {
     writeFile(root + "/layouts/scene_map_4.json", doc);
     CheckRun run = check();
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("error: scene 4 (scene_map_4.csb): the layout has no \"layer_main\""), std::string::npos)
+    EXPECT_NE(run.output.find("error: scene 4 (scene_map_4.csb): the layout has no \"layer_main\""),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("the tutorial points at \"ui_5\""), std::string::npos) << run.output;
 }
@@ -236,12 +245,14 @@ TEST_F(ContentCheck, PlaceholderTwiceInOneLayoutFails) {
 }
 
 TEST_F(ContentCheck, BrokenProductTableFails) {
-    writeFile(root + "/products.json",
-              "[{\"ProductID\": \"Nova.Glam.A\", \"Amount\": 10, \"Unit\": \"glam\", \"Purchase_Type\": \"sms\"},"
-              " {\"ProductID\": \"nova.glam.a\", \"Amount\": 5, \"Unit\": \"gems\", \"Purchase_Type\": \"iap\"}]");
+    writeFile(
+        root + "/products.json",
+        "[{\"ProductID\": \"Nova.Glam.A\", \"Amount\": 10, \"Unit\": \"glam\", \"Purchase_Type\": \"sms\"},"
+        " {\"ProductID\": \"nova.glam.a\", \"Amount\": 5, \"Unit\": \"gems\", \"Purchase_Type\": \"iap\"}]");
     CheckRun run = check();
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("ItemProductGlam.json [1]: product key nova.glam.a is used twice"), std::string::npos)
+    EXPECT_NE(run.output.find("ItemProductGlam.json [1]: product key nova.glam.a is used twice"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Unit \"gems\" is none of glam, xu, calo"), std::string::npos) << run.output;
 }
@@ -266,7 +277,8 @@ TEST_F(ContentCheck, ItemArtAndCharacterFilesAreCheckedOnTheSkeletons) {
     fs::create_directories(root + "/assets/hidden_reward");
     fs::copy_file(fixtures + "/hidden_reward/gift_box.png", root + "/assets/hidden_reward/gift_box.png");
     exec("DB_Nova.db",
-         "UPDATE item SET path = 'coat_drawn' WHERE id = 1; UPDATE item SET path = 'coat_undrawn' WHERE id = 2;"
+         "UPDATE item SET path = 'coat_drawn' WHERE id = 1; UPDATE item SET path = 'coat_undrawn' WHERE id = "
+         "2;"
          "UPDATE item_male SET path = 'm_hair_drawn' WHERE id = 1;"
          "UPDATE npc SET file = 'npc_test', atlas = 'npc_test', skin = 'stage' WHERE id = 1;"
          "UPDATE npc SET file = 'npc_test', atlas = 'npc_test', skin = 'party' WHERE id = 2;"
@@ -281,7 +293,8 @@ TEST_F(ContentCheck, ItemArtAndCharacterFilesAreCheckedOnTheSkeletons) {
     EXPECT_EQ(out.find("error: item_male 1:"), std::string::npos) << out;
     EXPECT_EQ(out.find("error: npc 1:"), std::string::npos) << out;
     EXPECT_NE(out.find("error: npc 2: skin \"party\" is not in npc_test.json"), std::string::npos) << out;
-    EXPECT_NE(out.find("error: npc 3: skeleton npc_gone.json is missing or unreadable"), std::string::npos) << out;
+    EXPECT_NE(out.find("error: npc 3: skeleton npc_gone.json is missing or unreadable"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("error: npc 3: atlas npc_gone.atlas is missing"), std::string::npos) << out;
     EXPECT_EQ(out.find("error: user_db hidden_reward 1:"), std::string::npos) << out;  // gift_box is drawn
     EXPECT_NE(out.find("error: user_db hidden_reward 2: skin \"perfume\" is not in hidden_reward.json"),

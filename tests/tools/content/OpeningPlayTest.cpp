@@ -72,14 +72,16 @@ class OpeningPlay : public testing_support::StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
-        std::string templ = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/nova-opening-XXXXXX");
+        std::string templ =
+            (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/nova-opening-XXXXXX");
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         root = templ;
         fs::create_directories(root + "/assets");
         fs::create_directories(root + "/data");
         for (const char* db : {"DB_Nova.db", "user_db.db", "npc_friend.db"})
             fs::copy_file(std::string(NOVA_ASSETS_DIR) + "/" + db, root + "/assets/" + db);
-        engine::FileUtils::getInstance()->setSearchPaths({root + "/assets/", std::string(NOVA_ASSETS_DIR) + "/"});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {root + "/assets/", std::string(NOVA_ASSETS_DIR) + "/"});
         engine::FileUtils::getInstance()->setWritablePath(root + "/data/");
         ActivitySystem::getInstance()->run();
         SignalSystem::getInstance()->run();
@@ -99,9 +101,12 @@ protected:
     }
 
     static void post(const std::string& type, const std::string& value = "", engine::Ref* payload = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification("activity", Activity::create(type, value, payload));
+        engine::NotificationCenter::getInstance()->postNotification("activity",
+                                                                    Activity::create(type, value, payload));
     }
-    static void notify(const std::string& name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+    static void notify(const std::string& name) {
+        engine::NotificationCenter::getInstance()->postNotification(name);
+    }
 
     // Steps frames until every scene change asked for has happened.
     void settle() {
@@ -152,8 +157,8 @@ protected:
 
     // The bubble of a character for a task in the current scene.
     void talkForTask(int npcId, int taskId) {
-        NPCdialogData d =
-            DataSystem::getInstance()->getDialogDataToDoQuestTask(npcId, taskId, User::getInstance()->getCurrentScene());
+        NPCdialogData d = DataSystem::getInstance()->getDialogDataToDoQuestTask(
+            npcId, taskId, User::getInstance()->getCurrentScene());
         ASSERT_NE(d.id, -1) << "no bubble of NPC " << npcId << " for task " << taskId;
         converse(d.id, false);
     }
@@ -207,8 +212,8 @@ protected:
                 post("do_project_task", std::to_string(taskId), bar);
                 for (int s = 0; s < task.b_star && user->isDoingProject(projectId); ++s)
                     post("collect_material", "3", StarMaterial::create(projectId));
-                if (!user->isDoingProject(projectId) ||
-                    user->getDoingProject(projectId).current_star >= user->getDoingProject(projectId).required_star)
+                if (!user->isDoingProject(projectId) || user->getDoingProject(projectId).current_star >=
+                                                            user->getDoingProject(projectId).required_star)
                     break;
             }
             if (user->getEnergy() <= 0) break;

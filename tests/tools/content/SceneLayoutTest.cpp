@@ -37,7 +37,8 @@ std::string readFile(const fs::path& path) {
 TEST(SceneLayout, EveryLayoutBuildsWithItsLayersAndTouchableObjects) {
     const std::vector<fs::path> files = sceneLayouts();
     ASSERT_GE(files.size(), 8u) << "one layout per scene at least";
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(NOVA_ASSETS_DIR) + "/"});  // fonts, pictures
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {std::string(NOVA_ASSETS_DIR) + "/"});  // fonts, pictures
     int parallax = 0;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
@@ -46,14 +47,15 @@ TEST(SceneLayout, EveryLayoutBuildsWithItsLayersAndTouchableObjects) {
         ASSERT_NE(root, nullptr);
         for (const auto& line : log.lines()) {
             if (line.level >= engine::LogLevel::Warn) {
-                EXPECT_NE(line.text.find(".png"), std::string::npos) << "only missing pictures may be reported: "
-                                                                     << line.text;
+                EXPECT_NE(line.text.find(".png"), std::string::npos)
+                    << "only missing pictures may be reported: " << line.text;
             }
         }
 
         engine::Node* bg = root->getChildByName("bg");
         ASSERT_NE(bg, nullptr);
-        EXPECT_GT(bg->getContentSize().width * bg->getScaleX(), 960.0f) << "the background is wider than the screen";
+        EXPECT_GT(bg->getContentSize().width * bg->getScaleX(), 960.0f)
+            << "the background is wider than the screen";
         engine::Node* main = root->getChildByName("layer_main");
         ASSERT_NE(main, nullptr);
         EXPECT_NE(main->getChildByName("char_0"), nullptr) << "the player's placeholder";
