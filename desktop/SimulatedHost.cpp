@@ -71,8 +71,8 @@ bool SimulatedHost::loadConfigText(const std::string& json) {
     for (const auto& [key, value] : parsed.asValueMap()) {
         // "device" and "store" merge member by member, so a file can change one detail.
         auto it = _config.find(key);
-        if ((key == "device" || key == "store") && value.getType() == Value::Type::Map && it != _config.end() &&
-            it->second.getType() == Value::Type::Map) {
+        if ((key == "device" || key == "store") && value.getType() == Value::Type::Map &&
+            it != _config.end() && it->second.getType() == Value::Type::Map) {
             for (const auto& [k, v] : value.asValueMap()) it->second.asValueMap()[k] = v;
         } else {
             _config[key] = value;
@@ -100,7 +100,9 @@ int SimulatedHost::count(const std::string& name) const {
     return n;
 }
 
-size_t SimulatedHost::getPendingAnswerCount() const { return _state->answers.size(); }
+size_t SimulatedHost::getPendingAnswerCount() const {
+    return _state->answers.size();
+}
 
 void SimulatedHost::answer(const std::string& selector, ValueMap params) {
     if (selector.empty()) return;
@@ -126,8 +128,10 @@ void pump(std::weak_ptr<void> weak, SimulatedHost::State* state) {
             state->answers.pop_front();
             engine::HostBridge::getInstance()->callSelector(a.selector, a.params);
         }
-        if (state->answers.empty()) state->pumping = false;
-        else pump(weak, state);
+        if (state->answers.empty())
+            state->pumping = false;
+        else
+            pump(weak, state);
     });
 }
 
@@ -159,7 +163,8 @@ void SimulatedHost::onMessage(const std::string& name, const ValueMap& params) {
         answer(param("to_be_called", "response_checkOnline"),
                ValueMap{{"isOnline", online ? "1" : "0"}, {"nextType", param("nextType", "0")}});
     } else if (name == "getVendorName") {
-        answer(param("to_be_called", "SampleSelector"), ValueMap{{"type", "4"}, {"vendorId", str("vendorId")}});
+        answer(param("to_be_called", "SampleSelector"),
+               ValueMap{{"type", "4"}, {"vendorId", str("vendorId")}});
     } else if (name == "sendSMS") {
         std::printf("[host] SMS to %s: %s\n", param("sms_to", "?").c_str(), param("sms_content", "").c_str());
         answer(param("to_be_called", ""), ValueMap{});
@@ -175,7 +180,8 @@ void SimulatedHost::onMessage(const std::string& name, const ValueMap& params) {
                 products->second.asValueMap().count(id))
                 outcome = products->second.asValueMap().at(id).asInt();
         }
-        answer(param("to_be_called", "response_IAP"), ValueMap{{"success", std::to_string(outcome)}, {"itemId", id}});
+        answer(param("to_be_called", "response_IAP"),
+               ValueMap{{"success", std::to_string(outcome)}, {"itemId", id}});
     } else if (name == "backupDB") {
         ValueMap backup;
         auto b = _config.find("backup");

@@ -1,9 +1,12 @@
 #include "desktop/TestHost.h"
 
-TestHost::TestHost() { engine::HostBridge::getInstance()->setHost(this); }
+TestHost::TestHost() {
+    engine::HostBridge::getInstance()->setHost(this);
+}
 
 TestHost::~TestHost() {
-    if (engine::HostBridge::getInstance()->getHost() == this) engine::HostBridge::getInstance()->setHost(nullptr);
+    if (engine::HostBridge::getInstance()->getHost() == this)
+        engine::HostBridge::getInstance()->setHost(nullptr);
 }
 
 void TestHost::onMessage(const std::string& name, const engine::ValueMap& params) {

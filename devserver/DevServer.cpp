@@ -32,7 +32,9 @@ std::string json(F fill) {
     return buffer.GetString();
 }
 
-void key(Writer& w, const char* k) { w.Key(k); }
+void key(Writer& w, const char* k) {
+    w.Key(k);
+}
 void str(Writer& w, const char* k, const std::string& v) {
     w.Key(k);
     w.String(v.c_str(), static_cast<rapidjson::SizeType>(v.size()));
@@ -54,7 +56,8 @@ std::string expectedChecksum(const std::string& keyText, const std::string& inpu
     unsigned int length = 0;
     static const unsigned char empty = 0;
     const unsigned char* data = input.empty() ? &empty : reinterpret_cast<const unsigned char*>(input.data());
-    if (!HMAC(EVP_sha1(), keyText.data(), static_cast<int>(keyText.size()), data, input.size(), digest, &length))
+    if (!HMAC(EVP_sha1(), keyText.data(), static_cast<int>(keyText.size()), data, input.size(), digest,
+              &length))
         return "";
     static const char* digits = "0123456789abcdef";
     std::string hex;
@@ -63,7 +66,8 @@ std::string expectedChecksum(const std::string& keyText, const std::string& inpu
         hex.push_back(digits[digest[i] & 15]);
     }
     std::vector<unsigned char> out(4 * ((hex.size() + 2) / 3) + 1);
-    int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(hex.data()), static_cast<int>(hex.size()));
+    int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(hex.data()),
+                            static_cast<int>(hex.size()));
     return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(std::max(n, 0)));
 }
 
@@ -73,7 +77,9 @@ struct Reply {
     std::string contentType = "application/json";
 };
 
-Reply ok(std::string body) { return Reply{200, std::move(body)}; }
+Reply ok(std::string body) {
+    return Reply{200, std::move(body)};
+}
 Reply fail(int status, const std::string& code, const std::string& message) {
     return Reply{status, errorBody(code, message)};
 }
@@ -109,8 +115,8 @@ struct DevServer::Impl {
 
     void setup();
     void handle(const httplib::Request& req, httplib::Response& res);
-    Reply route(const std::string& method, const std::string& path, const std::string& query, const std::string& body,
-                std::string& logged);
+    Reply route(const std::string& method, const std::string& path, const std::string& query,
+                const std::string& body, std::string& logged);
     // Parses and checks the parameters; on failure `reply` holds the error.
     bool read(const std::string& text, const std::map<std::string, Field>& fields, Params& out, Reply& reply,
               std::string& logged);
@@ -119,8 +125,8 @@ struct DevServer::Impl {
     Reply orderGen(const Params& p);
     Reply orderPolling(const Params& p);
     Reply cardCharge(const Params& p);
-    Reply debug(const std::string& path, const std::string& method, const std::string& query, const std::string& body,
-                std::string& logged);
+    Reply debug(const std::string& path, const std::string& method, const std::string& query,
+                const std::string& body, std::string& logged);
 };
 
 bool DevServer::Impl::read(const std::string& text, const std::map<std::string, Field>& fields, Params& out,
@@ -266,23 +272,27 @@ Reply DevServer::Impl::route(const std::string& method, const std::string& path,
     bool get = method == "GET", post = method == "POST";
     if (path == "/user/login") {
         if (!post) return fail(405, "method_not_allowed", "use POST");
-        if (!read(body, {{"partner_id", Field::PartnerId}, {"imei", Field::Imei}, {"client_id", Field::ClientId}}, p,
-                  reply, logged))
+        if (!read(body,
+                  {{"partner_id", Field::PartnerId}, {"imei", Field::Imei}, {"client_id", Field::ClientId}},
+                  p, reply, logged))
             return reply;
         return login(p);
     }
     if (path == "/v1/order/gen") {
         if (!get) return fail(405, "method_not_allowed", "use GET");
         if (!read(query,
-                  {{"client_id", Field::ClientId}, {"op", Field::Operator}, {"item", Field::Item}, {"uid", Field::Uid}},
+                  {{"client_id", Field::ClientId},
+                   {"op", Field::Operator},
+                   {"item", Field::Item},
+                   {"uid", Field::Uid}},
                   p, reply, logged))
             return reply;
         return orderGen(p);
     }
     if (path == "/v1/order/polling") {
         if (!get) return fail(405, "method_not_allowed", "use GET");
-        if (!read(query, {{"order_id", Field::OrderId}, {"uid", Field::Uid}, {"client_id", Field::ClientId}}, p, reply,
-                  logged))
+        if (!read(query, {{"order_id", Field::OrderId}, {"uid", Field::Uid}, {"client_id", Field::ClientId}},
+                  p, reply, logged))
             return reply;
         return orderPolling(p);
     }
@@ -336,18 +346,20 @@ void DevServer::Impl::setup() {
     // An idle kept-alive connection must not hold up stop() for long.
     server->set_keep_alive_timeout(1);
     // Requests the HTTP layer itself refuses (bad request line, too large, ...) still get JSON.
-    server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        ++requests;
-        res.set_content(errorBody("bad_request", "malformed request"), "application/json");
-        log("devserver: malformed request -> " + std::to_string(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content(errorBody("internal", "internal error"), "application/json");
-        log("devserver: internal error -> 500");
-    });
+    server->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            ++requests;
+            res.set_content(errorBody("bad_request", "malformed request"), "application/json");
+            log("devserver: malformed request -> " + std::to_string(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server->set_exception_handler(
+        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(errorBody("internal", "internal error"), "application/json");
+            log("devserver: internal error -> 500");
+        });
 }
 
 DevServer::DevServer(DevServerConfig config) : _impl(std::make_unique<Impl>()) {
@@ -355,7 +367,9 @@ DevServer::DevServer(DevServerConfig config) : _impl(std::make_unique<Impl>()) {
     _impl->setup();
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer() {
+    stop();
+}
 
 int DevServer::bind(int port) {
     if (port < 0 || port > 65535 || !_impl->server->is_valid()) return -1;
@@ -367,7 +381,9 @@ int DevServer::bind(int port) {
     return _port;
 }
 
-void DevServer::serve() { _impl->server->listen_after_bind(); }
+void DevServer::serve() {
+    _impl->server->listen_after_bind();
+}
 
 int DevServer::start(int port) {
     if (bind(port) < 0) return -1;
@@ -391,14 +407,18 @@ void DevServer::stop() {
     }
 }
 
-int DevServer::requestCount() const { return _impl->requests.load(); }
-int DevServer::slowPeak() const { return _impl->slowPeak.load(); }
+int DevServer::requestCount() const {
+    return _impl->requests.load();
+}
+int DevServer::slowPeak() const {
+    return _impl->slowPeak.load();
+}
 
 const std::vector<TestCard>& DevServer::testCards() {
     static const std::vector<TestCard> cards = {
-        {"100000000001", "10000001", "10000"},   {"200000000002", "20000002", "20000"},
-        {"500000000005", "50000005", "50000"},   {"100000000010", "10000010", "100000"},
-        {"500000000050", "50000050", "500000"},  {"300000000003", "30000003", "30000"},
+        {"100000000001", "10000001", "10000"},  {"200000000002", "20000002", "20000"},
+        {"500000000005", "50000005", "50000"},  {"100000000010", "10000010", "100000"},
+        {"500000000050", "50000050", "500000"}, {"300000000003", "30000003", "30000"},
     };
     return cards;
 }

@@ -31,7 +31,9 @@ std::optional<std::string> decode(const std::string& s) {
     return out;
 }
 
-bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool allOf(const std::string& v, const std::string& extra, bool lowerOnly = false) {
     for (char c : v) {
@@ -72,7 +74,8 @@ ParseResult RequestCheck::parse(const std::string& text, const std::set<std::str
             return result;
         }
         if (!allowed.count(*name)) {
-            result.error = "unknown parameter " + (allOf(*name, "_") && name->size() < 32 ? *name : "(unprintable)");
+            result.error =
+                "unknown parameter " + (allOf(*name, "_") && name->size() < 32 ? *name : "(unprintable)");
             return result;
         }
         if (!result.params.emplace(*name, *value).second) {
@@ -90,9 +93,12 @@ std::string RequestCheck::checkField(Field field, const std::string& v) {
         case Field::ClientId:
             return length(1, 64) && allOf(v, "_-") ? "" : "must be 1-64 letters, digits, '_' or '-'";
         case Field::PartnerId:
-            return length(0, 64) && allOf(v, "_.-") ? "" : "must be at most 64 letters, digits, '_', '.' or '-'";
+            return length(0, 64) && allOf(v, "_.-") ? ""
+                                                    : "must be at most 64 letters, digits, '_', '.' or '-'";
         case Field::Imei:
-            return length(0, 64) && allOf(v, "_.:-") ? "" : "must be at most 64 letters, digits, '_', '.', ':' or '-'";
+            return length(0, 64) && allOf(v, "_.:-")
+                       ? ""
+                       : "must be at most 64 letters, digits, '_', '.', ':' or '-'";
         case Field::Uid:
         case Field::Number: {
             if (!length(1, 10)) return "must be a decimal number";
@@ -104,7 +110,9 @@ std::string RequestCheck::checkField(Field field, const std::string& v) {
         case Field::Operator:
             return length(1, 16) && allOf(v, "_") ? "" : "must be 1-16 letters, digits or '_'";
         case Field::Item:
-            return length(1, 64) && allOf(v, "._-", true) ? "" : "must be 1-64 lower-case letters, digits, '.', '_' or '-'";
+            return length(1, 64) && allOf(v, "._-", true)
+                       ? ""
+                       : "must be 1-64 lower-case letters, digits, '.', '_' or '-'";
         case Field::OrderId:
             return length(1, 64) && allOf(v, "-") ? "" : "must be 1-64 letters, digits or '-'";
         case Field::CardCode:

@@ -19,7 +19,19 @@ struct ParseResult {
 };
 
 // Field kinds with their character class and length limits.
-enum class Field { ClientId, PartnerId, Imei, Uid, Operator, Item, OrderId, CardCode, CardSerial, Checksum, Number };
+enum class Field {
+    ClientId,
+    PartnerId,
+    Imei,
+    Uid,
+    Operator,
+    Item,
+    OrderId,
+    CardCode,
+    CardSerial,
+    Checksum,
+    Number
+};
 
 class RequestCheck {
 public:

@@ -20,7 +20,8 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: nova_devserver [--port N] [--port-file FILE] [--settings FILE] [--polls N] [--test-routes]\n");
+                 "usage: nova_devserver [--port N] [--port-file FILE] [--settings FILE] [--polls N] "
+                 "[--test-routes]\n");
 }
 
 bool parseInt(const std::string& s, int lo, int hi, int& out) {

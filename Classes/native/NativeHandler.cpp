@@ -25,15 +25,21 @@ std::string text(const ValueMap& params, const char* key) {
     return it == params.end() ? std::string() : it->second.asString();
 }
 
-bool has(const ValueMap& params, const char* key) { return params.count(key) != 0; }
+bool has(const ValueMap& params, const char* key) {
+    return params.count(key) != 0;
+}
 
-int integer(const ValueMap& params, const char* key) { return std::atoi(text(params, key).c_str()); }
+int integer(const ValueMap& params, const char* key) {
+    return std::atoi(text(params, key).c_str());
+}
 
 void post(const std::string& name, engine::Ref* object = nullptr) {
     engine::NotificationCenter::getInstance()->postNotification(name, object);
 }
 
-void send(const char* name, const ValueMap& params) { engine::HostBridge::getInstance()->sendMessage(name, params); }
+void send(const char* name, const ValueMap& params) {
+    engine::HostBridge::getInstance()->sendMessage(name, params);
+}
 
 }  // namespace
 
@@ -54,16 +60,20 @@ NativeHandler::NativeHandler() {
     }
 }
 
-void NativeHandler::registerSelector(const std::string& name, void (NativeHandler::*method)(const ValueMap&)) {
-    engine::HostBridge::getInstance()->addSelector(SELECTOR_GROUP, name,
-                                                   [this, method](const ValueMap& params) { (this->*method)(params); });
+void NativeHandler::registerSelector(const std::string& name,
+                                     void (NativeHandler::*method)(const ValueMap&)) {
+    engine::HostBridge::getInstance()->addSelector(
+        SELECTOR_GROUP, name, [this, method](const ValueMap& params) { (this->*method)(params); });
 }
 
 std::string NativeHandler::getNotificationContent(int type) {
     switch (type) {
-        case NOTIFICATION_TASK: return "Nhiệm vụ đã sẵn sàng. Yara sẽ giúp bạn hoàn thành.";
-        case NOTIFICATION_ENERGY: return "Tràn đầy Calo. Cùng Yara giải phóng năng lượng nào.";
-        default: return "";
+        case NOTIFICATION_TASK:
+            return "Nhiệm vụ đã sẵn sàng. Yara sẽ giúp bạn hoàn thành.";
+        case NOTIFICATION_ENERGY:
+            return "Tràn đầy Calo. Cùng Yara giải phóng năng lượng nào.";
+        default:
+            return "";
     }
 }
 
@@ -71,7 +81,8 @@ std::string NativeHandler::getNotificationContent(int type) {
 
 void NativeHandler::checkInternet(int nextType) {
     registerSelector("response_checkOnline", &NativeHandler::response_checkOnline);
-    send("isOnline_CPP", ValueMap{{"to_be_called", "response_checkOnline"}, {"nextType", std::to_string(nextType)}});
+    send("isOnline_CPP",
+         ValueMap{{"to_be_called", "response_checkOnline"}, {"nextType", std::to_string(nextType)}});
 }
 
 void NativeHandler::getVendorId() {
@@ -122,7 +133,8 @@ void NativeHandler::SampleSelector(const ValueMap& params) {
     engine::log("NativeHandler::SampleSelector: %d", type);
     switch (type) {
         case 1:
-            if (has(params, "isOnline")) post("internet_cheking", engine::StringObject::create(text(params, "isOnline")));
+            if (has(params, "isOnline"))
+                post("internet_cheking", engine::StringObject::create(text(params, "isOnline")));
             break;
         case 4:
             if (has(params, "vendorId")) {
@@ -147,7 +159,8 @@ void NativeHandler::SampleSelector(const ValueMap& params) {
         case 7:
             if (has(params, "isOnline") && integer(params, "isOnline") == 1) backupDB();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -180,9 +193,12 @@ void NativeHandler::response_IAP(const ValueMap& params) {
         return;
     }
     if (handler) {
-        if (success == 0) handler->setResultMessage("Quá trình nạp không thành công. Bạn nạp lại nhé!");
-        else if (success == 2) handler->setResultMessage("Mã số thẻ sai hoặc giao dịch này đã bị huỷ bỏ.");
-        else if (success == 3) handler->setResultMessage("Mua vật phẩm không thành công.");
+        if (success == 0)
+            handler->setResultMessage("Quá trình nạp không thành công. Bạn nạp lại nhé!");
+        else if (success == 2)
+            handler->setResultMessage("Mã số thẻ sai hoặc giao dịch này đã bị huỷ bỏ.");
+        else if (success == 3)
+            handler->setResultMessage("Mua vật phẩm không thành công.");
     }
     post("activity", Activity::create(Activity::OPEN_POPUP, "popup_purchase_result",
                                       handler ? handler->getPopupPayload() : nullptr));
@@ -200,7 +216,8 @@ void NativeHandler::response_getEmailAddress(const ValueMap& params) {
         identity->m_vendor0 = text(params, "vendor0");
         identity->m_vendor1 = text(params, "vendor1");
     }
-    engine::log("NativeHandler::response_getEmailAddress: %d - %s", identity->m_simNo, identity->m_vendor.c_str());
+    engine::log("NativeHandler::response_getEmailAddress: %d - %s", identity->m_simNo,
+                identity->m_vendor.c_str());
     if (has(params, "isOnline")) {
         std::string online = text(params, "isOnline");
         engine::log("NativeHandler::response_checkOnline: %s", online.c_str());
@@ -213,4 +230,6 @@ void NativeHandler::response_getEmailAddress(const ValueMap& params) {
     }
 }
 
-void NativeHandler::sms9029Sent(const ValueMap&) { engine::log("NativeHandler::sms9029Sent"); }
+void NativeHandler::sms9029Sent(const ValueMap&) {
+    engine::log("NativeHandler::sms9029Sent");
+}

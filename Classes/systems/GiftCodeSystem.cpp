@@ -34,7 +34,9 @@ bool readPrefix(const std::string& path, size_t limit, std::string& out) {
     return true;
 }
 
-void postStartGame() { engine::NotificationCenter::getInstance()->postNotification("START_GAME_SCENE"); }
+void postStartGame() {
+    engine::NotificationCenter::getInstance()->postNotification("START_GAME_SCENE");
+}
 
 // An integer member of a JSON object (number or decimal text); false when absent or of another kind.
 bool readInt(const engine::ValueMap& object, const char* key, int& out) {
@@ -69,7 +71,9 @@ void GiftCodeSystem::reset() {
     *this = GiftCodeSystem();
 }
 
-std::string GiftCodeSystem::uidPath() const { return engine::FileUtils::getInstance()->getWritablePath() + kUidFile; }
+std::string GiftCodeSystem::uidPath() const {
+    return engine::FileUtils::getInstance()->getWritablePath() + kUidFile;
+}
 
 std::string GiftCodeSystem::purchasePath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + kPurchaseFile;
@@ -85,8 +89,10 @@ void GiftCodeSystem::getUID() {
         return;
     }
     engine::log("GiftCodeSystem::getUID-tfile == nullptr");
-    if (m_isOnline) requestGetUID(true);
-    else postStartGame();
+    if (m_isOnline)
+        requestGetUID(true);
+    else
+        postStartGame();
 }
 
 void GiftCodeSystem::requestGetUID(bool startAfterLogin) {
@@ -95,7 +101,8 @@ void GiftCodeSystem::requestGetUID(bool startAfterLogin) {
     if (m_clientId.empty()) m_clientId = engine::Settings::getInstance()->getClientId();
     const std::string& base = engine::Settings::getInstance()->getApiBase();
     std::string url = base + "user/login";
-    std::string body = engine::Url::buildQuery({{"partner_id", m_partnerId}, {"imei", m_imei}, {"client_id", m_clientId}});
+    std::string body =
+        engine::Url::buildQuery({{"partner_id", m_partnerId}, {"imei", m_imei}, {"client_id", m_clientId}});
     engine::log("GiftCodeSystem::getUID - %s -- data: %s", url.c_str(), body.c_str());
     if (base.empty()) {
         // Nothing to send to: answer as a failed login, later on the main thread like a real one.
@@ -107,8 +114,9 @@ void GiftCodeSystem::requestGetUID(bool startAfterLogin) {
         });
         return;
     }
-    engine::HttpClient::getInstance()->post(
-        url, body, [](const engine::HttpResponse& response) { GiftCodeSystem::getInstance()->onResponseGetUID(response); });
+    engine::HttpClient::getInstance()->post(url, body, [](const engine::HttpResponse& response) {
+        GiftCodeSystem::getInstance()->onResponseGetUID(response);
+    });
 }
 
 void GiftCodeSystem::onResponseGetUID(const engine::HttpResponse& response) {
@@ -172,7 +180,9 @@ bool GiftCodeSystem::checkUIDexist() {
 
 // Checksum ----------------------------------------------------------------------
 
-bool GiftCodeSystem::hasChecksumKey() const { return engine::Settings::getInstance()->hasChecksumKey(); }
+bool GiftCodeSystem::hasChecksumKey() const {
+    return engine::Settings::getInstance()->hasChecksumKey();
+}
 
 std::string GiftCodeSystem::getHmac(const std::string& text) {
     // The input carries the card's code and serial: only its length is logged.
@@ -221,8 +231,8 @@ void GiftCodeSystem::checkFirstPurchase() {
 void GiftCodeSystem::saveFirstPurchase(int type) {
     if (type == TYPE_IAP) GV::firstIap = 0;
     if (type == TYPE_CARD) GV::firstCard = 0;
-    std::string content =
-        "{\"firstIap\":" + std::to_string(GV::firstIap) + ",\"firstCard\":" + std::to_string(GV::firstCard) + "}";
+    std::string content = "{\"firstIap\":" + std::to_string(GV::firstIap) +
+                          ",\"firstCard\":" + std::to_string(GV::firstCard) + "}";
     engine::log("saveFirstPurchase: %s", content.c_str());
     std::string path = purchasePath();
     if (engine::FileUtils::getInstance()->writeStringToFile(content, path))

@@ -39,9 +39,9 @@ public:
     // Device details (filled from the host's answer).
     std::string m_emails;
     std::string m_imei;
-    std::string m_vendor;    // operator of the SIM in use
+    std::string m_vendor;  // operator of the SIM in use
     int m_simNo = 0;
-    std::string m_vendor0;   // operators of the first and second SIM (SIM count above 1)
+    std::string m_vendor0;  // operators of the first and second SIM (SIM count above 1)
     std::string m_vendor1;
     int m_clientVersion = 0;
     std::string m_partnerId;

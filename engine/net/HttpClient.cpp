@@ -147,16 +147,18 @@ void HttpClient::Impl::finish(Transfer* t, CURLcode code) {
         response.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) response.error = "timed out: " + response.error;
     }
-    if (response.error.empty()) response.body = std::move(t->body);
-    else response.status = 0;
+    if (response.error.empty())
+        response.body = std::move(t->body);
+    else
+        response.status = 0;
     deliver(std::move(t->job), std::move(response));
 }
 
 void HttpClient::Impl::deliver(Job job, HttpResponse response) {
     auto shared = job.token->shared;
     auto task = [shared, generation = job.generation, callback = std::move(job.callback),
-                 token = std::move(job.token), method = job.request.method, url = loggableUrl(job.request.url),
-                 response = std::move(response)]() {
+                 token = std::move(job.token), method = job.request.method,
+                 url = loggableUrl(job.request.url), response = std::move(response)]() {
         if (shared->generation.load() != generation) return;
         if (!response.error.empty())
             logWarn("HttpClient: %s %s failed: %s", method == HttpRequest::Method::Post ? "POST" : "GET",
@@ -210,9 +212,13 @@ HttpClient* HttpClient::getInstance() {
     return &instance;
 }
 
-HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+    shutdown();
+}
 
 void HttpClient::send(HttpRequest request, Callback callback) {
     Job job;
@@ -249,15 +255,25 @@ void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
     if (totalSeconds > 0) _impl->totalSeconds = totalSeconds;
 }
 
-double HttpClient::getConnectTimeout() const { return _impl->connectSeconds; }
-double HttpClient::getTotalTimeout() const { return _impl->totalSeconds; }
-void HttpClient::setMaxConcurrent(int transfers) { _impl->maxConcurrent = std::max(1, transfers); }
-void HttpClient::setMaxBodyBytes(size_t bytes) { _impl->maxBody = bytes; }
+double HttpClient::getConnectTimeout() const {
+    return _impl->connectSeconds;
+}
+double HttpClient::getTotalTimeout() const {
+    return _impl->totalSeconds;
+}
+void HttpClient::setMaxConcurrent(int transfers) {
+    _impl->maxConcurrent = std::max(1, transfers);
+}
+void HttpClient::setMaxBodyBytes(size_t bytes) {
+    _impl->maxBody = bytes;
+}
 void HttpClient::setCaFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->caFile = path;
 }
-int HttpClient::getPendingCount() const { return _impl->shared->pending.load(); }
+int HttpClient::getPendingCount() const {
+    return _impl->shared->pending.load();
+}
 
 void HttpClient::cancelAll() {
     std::lock_guard<std::mutex> lock(_impl->mutex);

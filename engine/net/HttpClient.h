@@ -23,7 +23,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    long status = 0;    // HTTP status; 0 when no answer came
+    long status = 0;  // HTTP status; 0 when no answer came
     std::string body;
     std::string error;  // empty when the transfer completed (whatever the status)
     // A completed transfer with a 2xx status.

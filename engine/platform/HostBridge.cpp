@@ -36,7 +36,9 @@ int HostBridge::removeSelectorsInGroup(const std::string& group) {
     return removed;
 }
 
-bool HostBridge::hasSelector(const std::string& selector) const { return _selectors.count(selector) != 0; }
+bool HostBridge::hasSelector(const std::string& selector) const {
+    return _selectors.count(selector) != 0;
+}
 
 void HostBridge::callSelector(const std::string& selector, const ValueMap& params) {
     Director::getInstance()->runOnMainThread([this, selector, params] { deliver(selector, params); });

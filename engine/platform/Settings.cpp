@@ -88,10 +88,14 @@ void Settings::loadText(const std::string& text, const std::string& name) {
 }
 
 bool Settings::apply(const std::string& key, const std::string& value) {
-    if (key == "NOVA_API_BASE" || key == "api_base") setApiBase(value);
-    else if (key == "NOVA_CLIENT_ID" || key == "client_id") _clientId = value;
-    else if (key == "NOVA_CHECKSUM_KEY" || key == "checksum_key") _checksumKey = value;
-    else return false;
+    if (key == "NOVA_API_BASE" || key == "api_base")
+        setApiBase(value);
+    else if (key == "NOVA_CLIENT_ID" || key == "client_id")
+        _clientId = value;
+    else if (key == "NOVA_CHECKSUM_KEY" || key == "checksum_key")
+        _checksumKey = value;
+    else
+        return false;
     return true;
 }
 

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(HostBridgeTest, MessagesReachTheHostWithTheirParameters) {
     TestHost host;
-    bridge()->sendMessage("isOnline_CPP", ValueMap{{"to_be_called", "response_checkOnline"}, {"nextType", "0"}});
+    bridge()->sendMessage("isOnline_CPP",
+                          ValueMap{{"to_be_called", "response_checkOnline"}, {"nextType", "0"}});
     ASSERT_EQ(host.count("isOnline_CPP"), 1);
     EXPECT_EQ(host.last("isOnline_CPP")->params.at("nextType").asString(), "0");
 }

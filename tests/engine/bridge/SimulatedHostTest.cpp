@@ -17,9 +17,11 @@ protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         HostBridge::getInstance()->reset();
-        for (const char* s : {"response_getEmailAddress", "response_checkOnline", "SampleSelector", "response_IAP",
-                              "responseShareLinkFb", "sms9029Sent"})
-            HostBridge::getInstance()->addSelector("T", s, [this, s](const ValueMap& p) { answers.push_back({s, p}); });
+        for (const char* s : {"response_getEmailAddress", "response_checkOnline", "SampleSelector",
+                              "response_IAP", "responseShareLinkFb", "sms9029Sent"})
+            HostBridge::getInstance()->addSelector("T", s, [this, s](const ValueMap& p) {
+                answers.push_back({s, p});
+            });
     }
     void TearDown() override {
         HostBridge::getInstance()->reset();

@@ -12,7 +12,8 @@ TEST(Digest, Sha1MatchesFips180Vectors) {
     EXPECT_EQ(Digest::toHex(Digest::sha1("")), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(Digest::toHex(Digest::sha1("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
               "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
-    EXPECT_EQ(Digest::toHex(Digest::sha1(std::string(1000000, 'a'))), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+    EXPECT_EQ(Digest::toHex(Digest::sha1(std::string(1000000, 'a'))),
+              "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
 }
 
 struct HmacCase {
@@ -60,8 +61,13 @@ TEST(Digest, ConstantTimeEquals) {
 
 TEST(Base64, EncodesAndDecodesRfc4648Vectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         SCOPED_TRACE(plain);

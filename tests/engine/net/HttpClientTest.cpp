@@ -80,9 +80,10 @@ TEST_F(HttpClientTest, HttpsVerifiesTheServerCertificate) {
     auto dir = std::filesystem::temp_directory_path() / ("nova-tls-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
-                          "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                          key + " -out " + cert + " >/dev/null 2>&1";
+    std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
+        "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a test certificate";
     devserver::DevServerConfig config;
     config.testRoutes = true;

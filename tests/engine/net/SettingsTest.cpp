@@ -23,7 +23,8 @@ protected:
         unsetenv("NOVA_CLIENT_ID");
         unsetenv("NOVA_CHECKSUM_KEY");
         secret_scan::addSecret(kKey);
-        file = (std::filesystem::temp_directory_path() / ("nova-settings-" + std::to_string(::getpid()))).string();
+        file = (std::filesystem::temp_directory_path() / ("nova-settings-" + std::to_string(::getpid())))
+                   .string();
     }
     void TearDown() override {
         Settings::getInstance()->clear();
@@ -48,10 +49,13 @@ TEST_F(SettingsTest, EnvironmentThenFileWhichWins) {
     setenv("NOVA_API_BASE", "http://127.0.0.1:8080", 1);
     setenv("NOVA_CLIENT_ID", "env-client", 1);
     setenv("NOVA_CHECKSUM_KEY", "env-key-value", 1);
-    write("# deployment\n"
-          "NOVA_CLIENT_ID = 0123456789abcdef0123\n"
-          "export NOVA_CHECKSUM_KEY=\"" + std::string(kKey) + "\"\n"
-          "\n");
+    write(
+        "# deployment\n"
+        "NOVA_CLIENT_ID = 0123456789abcdef0123\n"
+        "export NOVA_CHECKSUM_KEY=\"" +
+        std::string(kKey) +
+        "\"\n"
+        "\n");
     size_t from = secret_scan::mark();
     EXPECT_TRUE(Settings::configure(file));
     Settings* s = Settings::getInstance();

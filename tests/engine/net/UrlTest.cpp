@@ -22,7 +22,8 @@ TEST(Url, EncodesEverythingOutsideTheUnreservedSet) {
 }
 
 TEST(Url, DecodingRejectsBrokenEscapes) {
-    for (const char* bad : {"%", "%4", "%G1", "abc%2"}) EXPECT_FALSE(Url::decodeComponent(bad).has_value()) << bad;
+    for (const char* bad : {"%", "%4", "%G1", "abc%2"})
+        EXPECT_FALSE(Url::decodeComponent(bad).has_value()) << bad;
     EXPECT_EQ(Url::decodeComponent("a+b").value(), "a+b");
     EXPECT_EQ(Url::decodeComponent("a+b", true).value(), "a b");
 }

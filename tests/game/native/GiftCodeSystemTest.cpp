@@ -17,8 +17,11 @@ protected:
     GiftCodeSystem* id() { return GiftCodeSystem::getInstance(); }
     // The host reports the device details, online.
     void deviceDetailsOnline() {
-        NativeHandler::getInstance()->response_getEmailAddress(
-            {{"imei", "356938035643809"}, {"partner_id", "p1"}, {"simNo", "1"}, {"vendor", "VIETTEL"}, {"isOnline", "1"}});
+        NativeHandler::getInstance()->response_getEmailAddress({{"imei", "356938035643809"},
+                                                                {"partner_id", "p1"},
+                                                                {"simNo", "1"},
+                                                                {"vendor", "VIETTEL"},
+                                                                {"isOnline", "1"}});
     }
     void useServer(const std::string& base) { engine::Settings::getInstance()->setApiBase(base); }
 };
@@ -34,9 +37,9 @@ TEST_F(GiftCodeSystemTest, FreshInstallOnlineLogsInOnceAndTheNextStartSendsNothi
     EXPECT_EQ(id()->m_uid, 1000);
     EXPECT_EQ(readFile("uid.txt"), "1000");
     EXPECT_TRUE(secret_scan::containsSince(from, "GiftCodeSystem::getUID-tfile == nullptr"));
-    EXPECT_TRUE(secret_scan::containsSince(from, "GiftCodeSystem::getUID - " + server.base() +
-                                                     "user/login -- data: partner_id=p1&imei=356938035643809&client_id=" +
-                                                     kClientId));
+    EXPECT_TRUE(secret_scan::containsSince(
+        from, "GiftCodeSystem::getUID - " + server.base() +
+                  "user/login -- data: partner_id=p1&imei=356938035643809&client_id=" + kClientId));
     EXPECT_TRUE(secret_scan::containsSince(from, "write to uid.txt: 1000 - " + path("uid.txt")));
     EXPECT_TRUE(secret_scan::containsSince(from, "Writing file to writable path succeed."));
     EXPECT_EQ(server.server->requestCount(), 1);
@@ -105,8 +108,15 @@ TEST_F(GiftCodeSystemTest, LoginWithoutServerAddressFailsLaterAndReleasesTheGame
 }
 
 TEST_F(GiftCodeSystemTest, OnlyAnAnswerWithAUserIdChangesAnything) {
-    const char* bad[] = {"", "not json", "[]", "{}", R"({"data":null})", R"({"data":[]})", R"({"data":{}})",
-                         R"({"data":{"uid":"abc"}})", R"({"data":{"uid":1.5}})"};
+    const char* bad[] = {"",
+                         "not json",
+                         "[]",
+                         "{}",
+                         R"({"data":null})",
+                         R"({"data":[]})",
+                         R"({"data":{}})",
+                         R"({"data":{"uid":"abc"}})",
+                         R"({"data":{"uid":1.5}})"};
     for (const char* body : bad) {
         SCOPED_TRACE(body);
         posted.clear();
@@ -202,7 +212,8 @@ TEST_F(GiftCodeSystemTest, ChecksumOfTheEmptyTextAndOfACardUnderTheDeploymentKey
     secret_scan::addSecret("10000001");
     std::string input = std::string("1000") + kClientId + "100000000001" + "10000001" + "VIETTEL";
     EXPECT_EQ(id()->getHmac(input), "ZmM2MjY2NDc1N2VjODY4MGYxNGE4ZDFmNzVmMDBjOWU3Zjc2YTg1OA==");
-    EXPECT_TRUE(secret_scan::containsSince(from, "input string: (" + std::to_string(input.size()) + " characters)"));
+    EXPECT_TRUE(
+        secret_scan::containsSince(from, "input string: (" + std::to_string(input.size()) + " characters)"));
 }
 
 TEST_F(GiftCodeSystemTest, WithoutAKeyTheChecksumIsEmpty) {
@@ -247,7 +258,8 @@ TEST_F(GiftCodeSystemTest, FirstPurchaseFlagsFromTheFile) {
     writeFile("chkpmnt.txt", R"({"firstIap":0,"firstCard":1})");
     size_t from = secret_scan::mark();
     id()->checkFirstPurchase();
-    EXPECT_TRUE(secret_scan::containsSince(from, R"(GiftCodeSystem::checkFirstPurchase: {"firstIap":0,"firstCard":1})"));
+    EXPECT_TRUE(secret_scan::containsSince(
+        from, R"(GiftCodeSystem::checkFirstPurchase: {"firstIap":0,"firstCard":1})"));
     EXPECT_TRUE(secret_scan::containsSince(from, "checked-firstPayment: 0 - 1"));
 }
 
@@ -279,7 +291,8 @@ TEST_F(GiftCodeSystemTest, UnwritableFlagsFileIsAnAssertionLine) {
 }
 
 TEST(SecretScan, FindsASecretInALine) {
-    auto leaks = secret_scan::findLeaks({"charge code=100000000001 ok", "checksum=(56 chars)"}, {"100000000001"});
+    auto leaks =
+        secret_scan::findLeaks({"charge code=100000000001 ok", "checksum=(56 chars)"}, {"100000000001"});
     ASSERT_EQ(leaks.size(), 1u);
     EXPECT_EQ(leaks[0], "charge code=100000000001 ok");
 }

@@ -36,8 +36,8 @@ inline const std::string kClientId = "0123456789abcdef0123";
 
 struct Posted {
     std::string name;
-    std::string text;            // StringObject value
-    engine::ValueMap map;        // ValueMapObject value
+    std::string text;      // StringObject value
+    engine::ValueMap map;  // ValueMapObject value
     std::string activityType, activityValue;
     engine::Ref* payload = nullptr;
     bool hasObject = false;
@@ -67,21 +67,23 @@ protected:
         GV::firstCard = 0;
         host = std::make_unique<TestHost>();
         NativeHandler::getInstance();
-        for (const char* name : {"internet_cheking", "vendor", "backup_done", "check_backup_db_done", "hide_loading",
-                                 "START_GAME_SCENE", "SHARE_FB_SUCCESS", "SHARE_FB_ERR", "activity"}) {
-            engine::NotificationCenter::getInstance()->addObserver(&observer, name, [this, name](engine::Ref* o) {
-                Posted p;
-                p.name = name;
-                p.hasObject = o != nullptr;
-                if (auto* s = dynamic_cast<engine::StringObject*>(o)) p.text = s->getValue();
-                if (auto* m = dynamic_cast<ValueMapObject*>(o)) p.map = m->getValue();
-                if (auto* a = dynamic_cast<Activity*>(o)) {
-                    p.activityType = a->getType();
-                    p.activityValue = a->getValue();
-                    p.payload = a->getPayload();
-                }
-                posted.push_back(p);
-            });
+        for (const char* name :
+             {"internet_cheking", "vendor", "backup_done", "check_backup_db_done", "hide_loading",
+              "START_GAME_SCENE", "SHARE_FB_SUCCESS", "SHARE_FB_ERR", "activity"}) {
+            engine::NotificationCenter::getInstance()->addObserver(
+                &observer, name, [this, name](engine::Ref* o) {
+                    Posted p;
+                    p.name = name;
+                    p.hasObject = o != nullptr;
+                    if (auto* s = dynamic_cast<engine::StringObject*>(o)) p.text = s->getValue();
+                    if (auto* m = dynamic_cast<ValueMapObject*>(o)) p.map = m->getValue();
+                    if (auto* a = dynamic_cast<Activity*>(o)) {
+                        p.activityType = a->getType();
+                        p.activityValue = a->getValue();
+                        p.payload = a->getPayload();
+                    }
+                    posted.push_back(p);
+                });
         }
     }
     void TearDown() override {

@@ -44,8 +44,8 @@ inline size_t mark() {
 
 inline std::vector<std::string> linesSince(size_t from) {
     std::lock_guard<std::mutex> lock(store().mutex);
-    return std::vector<std::string>(store().lines.begin() + static_cast<long>(std::min(from, store().lines.size())),
-                                    store().lines.end());
+    return std::vector<std::string>(
+        store().lines.begin() + static_cast<long>(std::min(from, store().lines.size())), store().lines.end());
 }
 
 inline bool containsSince(size_t from, const std::string& piece) {
@@ -61,7 +61,8 @@ inline size_t countSince(size_t from, const std::string& piece) {
 }
 
 // Lines holding any of the secrets.
-inline std::vector<std::string> findLeaks(const std::vector<std::string>& lines, const std::vector<std::string>& secrets) {
+inline std::vector<std::string> findLeaks(const std::vector<std::string>& lines,
+                                          const std::vector<std::string>& secrets) {
     std::vector<std::string> leaks;
     for (const auto& l : lines)
         for (const auto& s : secrets)

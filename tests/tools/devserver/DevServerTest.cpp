@@ -28,7 +28,8 @@ const std::string kClient = "0123456789abcdef0123";
 
 std::string checksum(const std::string& uid, const std::string& code, const std::string& serial,
                      const std::string& op, const std::string& key = kKey) {
-    return engine::Base64::encode(engine::Digest::toHex(engine::Digest::hmacSha1(key, uid + kClient + code + serial + op)));
+    return engine::Base64::encode(
+        engine::Digest::toHex(engine::Digest::hmacSha1(key, uid + kClient + code + serial + op)));
 }
 
 class DevServerTest : public ::testing::Test {
@@ -93,7 +94,8 @@ protected:
 TEST_F(DevServerTest, LoginAssignsIncreasingUserIds) {
     startServer();
     for (int expected : {1000, 1001, 1002}) {
-        HttpResponse r = request("POST", "user/login", "partner_id=p1&imei=356938035643809&client_id=" + kClient);
+        HttpResponse r =
+            request("POST", "user/login", "partner_id=p1&imei=356938035643809&client_id=" + kClient);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(data(r).at("uid").asInt(), expected);
     }
@@ -115,15 +117,18 @@ TEST_F(DevServerTest, MalformedRequestsGetJsonErrors) {
         {"POST", "user/login", "partner_id=p&imei=1&client_id=a&client_id=b", 400, "bad_request"},
         {"POST", "user/login", "partner_id=p&imei=1&client_id=%zz", 400, "bad_request"},
         {"POST", "user/login", "partner_id=p&imei=1&client_id=a%20b", 400, "bad_parameter"},
-        {"POST", "user/login", "partner_id=p&imei=" + std::string(65, '1') + "&client_id=a", 400, "bad_parameter"},
+        {"POST", "user/login", "partner_id=p&imei=" + std::string(65, '1') + "&client_id=a", 400,
+         "bad_parameter"},
         {"GET", "v1/order/gen?client_id=a&op=VIETTEL&item=glam_1", "", 400, "missing_parameter"},
         {"GET", "v1/order/gen?client_id=a&op=VIETTEL&item=glam_1&uid=abc", "", 400, "bad_parameter"},
         {"GET", "v1/order/gen?client_id=a&op=VIETTEL&item=glam_1&uid=99999999999", "", 400, "bad_parameter"},
         {"GET", "v1/order/gen?client_id=a&op=VIETTEL&item=GLAM&uid=1", "", 400, "bad_parameter"},
-        {"GET", "v1/order/gen?client_id=a&op=" + std::string(17, 'V') + "&item=g&uid=1", "", 400, "bad_parameter"},
+        {"GET", "v1/order/gen?client_id=a&op=" + std::string(17, 'V') + "&item=g&uid=1", "", 400,
+         "bad_parameter"},
         {"POST", "v1/order/gen?client_id=a&op=VIETTEL&item=g&uid=1", "", 405, "method_not_allowed"},
         {"GET", "v1/order/polling?order_id=ord-1&uid=1", "", 400, "missing_parameter"},
-        {"GET", "v1.1/card/charge?code=1&op=V&serial=2&uid=3&client_id=a&checksum=short", "", 400, "bad_parameter"},
+        {"GET", "v1.1/card/charge?code=1&op=V&serial=2&uid=3&client_id=a&checksum=short", "", 400,
+         "bad_parameter"},
         {"GET", "v1.1/card/charge?code=1&op=V&serial=2&uid=3&client_id=a", "", 400, "missing_parameter"},
         {"GET", "nowhere", "", 404, "not_found"},
         {"GET", "debug/echo", "", 200, ""},
@@ -153,7 +158,8 @@ TEST_F(DevServerTest, DebugRoutesNeedTheTestOption) {
 
 TEST_F(DevServerTest, OrderIsPaidAfterTheConfiguredPolls) {
     startServer();
-    HttpResponse gen = request("GET", "v1/order/gen?client_id=" + kClient + "&op=VIETTEL&item=glam_1&uid=1000");
+    HttpResponse gen =
+        request("GET", "v1/order/gen?client_id=" + kClient + "&op=VIETTEL&item=glam_1&uid=1000");
     ASSERT_EQ(gen.status, 200);
     engine::ValueMap order = data(gen);
     std::string id = order.at("order_id").asString();
@@ -169,9 +175,10 @@ TEST_F(DevServerTest, OrderIsPaidAfterTheConfiguredPolls) {
     EXPECT_EQ(errorCode(request("GET", "v1/order/polling?order_id=" + id + "&uid=1001&client_id=" + kClient)),
               "unknown_order");
     // A second order has its own count.
-    std::string id2 = data(request("GET", "v1/order/gen?client_id=" + kClient + "&op=MOBI&item=xu_1&uid=1000"))
-                          .at("order_id")
-                          .asString();
+    std::string id2 =
+        data(request("GET", "v1/order/gen?client_id=" + kClient + "&op=MOBI&item=xu_1&uid=1000"))
+            .at("order_id")
+            .asString();
     EXPECT_NE(id2, id);
     EXPECT_EQ(data(request("GET", "v1/order/polling?order_id=" + id2 + "&uid=1000&client_id=" + kClient))
                   .at("status")
@@ -183,7 +190,8 @@ TEST_F(DevServerTest, CardChargeChecksTheChecksum) {
     startServer();
     for (const auto& card : DevServer::testCards()) {
         SCOPED_TRACE(card.faceValue);
-        HttpResponse r = request("GET", cardQuery(card.code, card.serial, "1000", checksum("1000", card.code, card.serial, "VIETTEL")));
+        HttpResponse r = request("GET", cardQuery(card.code, card.serial, "1000",
+                                                  checksum("1000", card.code, card.serial, "VIETTEL")));
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(data(r).at("card_amount").asString(), card.faceValue);
         EXPECT_EQ(data(r).at("serial").asString(), card.serial);
@@ -200,8 +208,8 @@ TEST_F(DevServerTest, CardChargeChecksTheChecksum) {
         EXPECT_EQ(r.status, 403);
         EXPECT_EQ(errorCode(r), "bad_checksum");
     }
-    HttpResponse unknown =
-        request("GET", cardQuery("999999999999", "99999999", "1000", checksum("1000", "999999999999", "99999999", "VIETTEL")));
+    HttpResponse unknown = request("GET", cardQuery("999999999999", "99999999", "1000",
+                                                    checksum("1000", "999999999999", "99999999", "VIETTEL")));
     EXPECT_EQ(errorCode(unknown), "unknown_card");
 }
 
@@ -222,7 +230,8 @@ TEST_F(DevServerTest, WithoutAKeyCardChargesAreRefused) {
     noKey = true;
     startServer();
     const auto& card = DevServer::testCards()[0];
-    HttpResponse r = request("GET", cardQuery(card.code, card.serial, "1", checksum("1", card.code, card.serial, "VIETTEL")));
+    HttpResponse r = request(
+        "GET", cardQuery(card.code, card.serial, "1", checksum("1", card.code, card.serial, "VIETTEL")));
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(errorCode(r), "not_configured");
 }
@@ -259,7 +268,8 @@ TEST_F(DevServerTest, ProgramWritesItsPortAndStopsOnSignal) {
         setenv("NOVA_CHECKSUM_KEY", kKey.c_str(), 1);
         FILE* f = freopen(out.c_str(), "w", stdout);
         (void)f;
-        execl(NOVA_DEVSERVER_EXE, NOVA_DEVSERVER_EXE, "--port", "0", "--port-file", portFile.c_str(), nullptr);
+        execl(NOVA_DEVSERVER_EXE, NOVA_DEVSERVER_EXE, "--port", "0", "--port-file", portFile.c_str(),
+              nullptr);
         _exit(127);
     }
     int port = 0;
@@ -285,7 +295,8 @@ TEST_F(DevServerTest, ProgramWritesItsPortAndStopsOnSignal) {
 }
 
 TEST_F(DevServerTest, ProgramRefusesBadOptions) {
-    for (std::vector<const char*> args : {std::vector<const char*>{"--port", "70000"}, {"--port"}, {"--bogus"}}) {
+    for (std::vector<const char*> args :
+         {std::vector<const char*>{"--port", "70000"}, {"--port"}, {"--bogus"}}) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -327,7 +338,9 @@ std::string rawExchange(int port, const std::string& bytes, bool headOnly) {
             size_t head = answer.find("\r\n\r\n");
             if (head == std::string::npos) continue;
             size_t cl = answer.find("Content-Length: ");
-            size_t length = cl != std::string::npos && cl < head ? std::strtoul(answer.c_str() + cl + 16, nullptr, 10) : 0;
+            size_t length = cl != std::string::npos && cl < head
+                                ? std::strtoul(answer.c_str() + cl + 16, nullptr, 10)
+                                : 0;
             if (headOnly || answer.size() >= head + 4 + length) break;
         }
     }
@@ -344,13 +357,17 @@ TEST_F(DevServerTest, SurvivesAThousandRandomAndMalformedRequests) {
         for (char& c : s) c = static_cast<char>(rng() % 256);
         return s;
     };
-    const std::vector<std::string> methods = {"GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "OPTIONS", "BREW", ""};
-    const std::vector<std::string> paths = {"/user/login", "/v1/order/gen", "/v1/order/polling", "/v1.1/card/charge",
-                                            "/", "/v1/../etc/passwd", "/%00", "//v1.1/card/charge", "/debug/status"};
-    const std::vector<std::string> names = {"client_id", "op", "item", "uid", "order_id", "code", "serial", "checksum",
-                                            "partner_id", "imei", "x", "", "%", "code%00"};
-    const std::vector<std::string> values = {"1", "-1", "99999999999999999999", "%", "%zz", "%41", "+", "a b", "",
-                                             std::string(200, 'A'), "VIETTEL", "ord-1", "\xff\xfe", "%00"};
+    const std::vector<std::string> methods = {"GET",  "POST",    "PUT",  "DELETE", "PATCH",
+                                              "HEAD", "OPTIONS", "BREW", ""};
+    const std::vector<std::string> paths = {
+        "/user/login",       "/v1/order/gen", "/v1/order/polling",  "/v1.1/card/charge", "/",
+        "/v1/../etc/passwd", "/%00",          "//v1.1/card/charge", "/debug/status"};
+    const std::vector<std::string> names = {"client_id", "op",     "item",     "uid",        "order_id",
+                                            "code",      "serial", "checksum", "partner_id", "imei",
+                                            "x",         "",       "%",        "code%00"};
+    const std::vector<std::string> values = {
+        "1",   "-1", "99999999999999999999", "%",       "%zz",   "%41",      "+",
+        "a b", "",   std::string(200, 'A'),  "VIETTEL", "ord-1", "\xff\xfe", "%00"};
     int answered = 0, jsonAnswers = 0;
     for (int i = 0; i < 1000; ++i) {
         std::string bytes;
@@ -361,24 +378,28 @@ TEST_F(DevServerTest, SurvivesAThousandRandomAndMalformedRequests) {
             case 1: {  // a request line with random parameters
                 std::string query;
                 for (int k = rng() % 8; k > 0; --k) query += pick(names) + "=" + pick(values) + "&";
-                bytes = pick(methods) + " " + pick(paths) + "?" + query + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                bytes = pick(methods) + " " + pick(paths) + "?" + query +
+                        " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                 break;
             }
             case 2: {  // a form body, sometimes with a length that falls short of it
                 std::string body;
                 for (int k = rng() % 8; k > 0; --k) body += pick(names) + "=" + pick(values) + "&";
-                size_t length = rng() % 3 == 0 && !body.empty() ? body.size() - rng() % body.size() : body.size();
-                bytes = "POST " + pick(paths) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
+                size_t length =
+                    rng() % 3 == 0 && !body.empty() ? body.size() - rng() % body.size() : body.size();
+                bytes = "POST " + pick(paths) +
+                        " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
                         "application/x-www-form-urlencoded\r\nContent-Length: " +
                         std::to_string(length) + "\r\n\r\n" + body;
                 break;
             }
             default: {  // broken framing: odd versions, huge or garbage headers
-                std::string header = pick({"Content-Length: -5", "Content-Length: 99999999999", "Content-Length: x",
-                                           std::string(9000, 'H'), randomText(40)});
+                std::string header = pick({"Content-Length: -5", "Content-Length: 99999999999",
+                                           "Content-Length: x", std::string(9000, 'H'), randomText(40)});
                 if (header.rfind("Content-Length", 0) != 0) header += "\r\nContent-Length: 0";
                 bytes = pick(methods) + " " + pick(paths) + " HTTP/" + std::to_string(rng() % 3) + "." +
-                        std::to_string(rng() % 3) + "\r\n" + header + "\r\nConnection: close\r\n\r\n" + randomText(30);
+                        std::to_string(rng() % 3) + "\r\n" + header + "\r\nConnection: close\r\n\r\n" +
+                        randomText(30);
                 break;
             }
         }
@@ -389,12 +410,14 @@ TEST_F(DevServerTest, SurvivesAThousandRandomAndMalformedRequests) {
         // The first answer only: a kept-alive connection may carry more behind it.
         size_t head = answer.find("\r\n\r\n");
         size_t cl = answer.find("Content-Length: ");
-        size_t length = cl != std::string::npos && cl < head ? std::strtoul(answer.c_str() + cl + 16, nullptr, 10) : 0;
+        size_t length =
+            cl != std::string::npos && cl < head ? std::strtoul(answer.c_str() + cl + 16, nullptr, 10) : 0;
         std::string body = head == std::string::npos ? "" : answer.substr(head + 4, length);
         if (headOnly || body.empty()) continue;  // HEAD answers carry no body
         bool ok = false;
         Value::fromJson(body, &ok);
-        EXPECT_TRUE(ok) << "non-JSON answer to request " << i << ": " << answer.substr(0, 300) << "\nREQUEST: " << bytes.substr(0, 300);
+        EXPECT_TRUE(ok) << "non-JSON answer to request " << i << ": " << answer.substr(0, 300)
+                        << "\nREQUEST: " << bytes.substr(0, 300);
         jsonAnswers += ok;
     }
     EXPECT_GT(answered, 300);
