@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
@@ -107,7 +108,7 @@ void User::setExp(int exp, bool /*notify*/) {
     setExp(exp - need, true);
 
     // Once per level gained, after the inner call has climbed as far as it goes.
-    // The "level up.mp3" effect joins here once the audio engine lands.
+    engine::AudioEngine::getInstance()->playEffect("level up.mp3", false, 1.0f, 0.0f, 1.0f);
     if (_energy < getLimitEnergy()) setEnergy(getLimitEnergy(), true);
     const LevelData row = DataSystem::getInstance()->getLevelData(_level);
     setDiamond(_diamond + row.b_diamond, true);

@@ -137,6 +137,7 @@ void PlayerFixture::SetUp() {
     buildDatabase(assetUserDbPath(), "assets/content/user_db/00_schema.sql", playerRows());
     buildDatabase((assets / "DB_Nova.db").string(), "assets/content/DB_Nova/00_schema.sql", contentRows());
     buildDatabase((assets / "npc_friend.db").string(), "assets/content/npc_friend/00_schema.sql", "");
+    std::ofstream(assets / "level up.mp3") << "sound";  // the recording backend only needs the file to exist
     engine::FileUtils::getInstance()->setSearchPaths({assets.string() + "/"});
     engine::FileUtils::getInstance()->setWritablePath(data.string() + "/");
     engine::HostBridge::getInstance()->setHost(&host);

@@ -4,6 +4,8 @@
 
 #include "PlayerFixture.h"
 #include "support/LogCapture.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/events/NotificationCenter.h"
 #include "nodes/SignalNode.h"
 #include "systems/DataSystem.h"
@@ -61,6 +63,7 @@ TEST_F(ProgressionTest, ExperienceClimbsLevelsAndPaysTheFinalLevelOncePerLevelGa
 }
 
 TEST_F(ProgressionTest, LevelUpRefillsEnergySavesAndSignalsInOrder) {
+    engine::RecordingAudioBackend* audio = engine::AudioEngine::getInstance()->useRecordingBackend();
     user->setEnergy(5, false);
     NotificationRecorder rec({"ntf_update_level", "ntf_update_exp", "ntf_update_energy", "ntf_update_diamond",
                               "ntf_update_cash"});
@@ -72,6 +75,16 @@ TEST_F(ProgressionTest, LevelUpRefillsEnergySavesAndSignalsInOrder) {
     user->setExp(250, false);
     EXPECT_EQ(signalKinds(), (std::vector<SignalNode::Kind>{SignalNode::Kind::LevelUp, SignalNode::Kind::LevelUp}));
     EXPECT_EQ(savedAtSignal, (Strings{"3"}));
+    // The effect once per level gained, played once each.
+    const auto effects = audio->callsOf("playEffect");
+    ASSERT_EQ(effects.size(), 2u);
+    for (const auto& e : effects) {
+        EXPECT_EQ(e.name, "level up.mp3");
+        EXPECT_FALSE(e.loop);
+        EXPECT_FLOAT_EQ(e.pitch, 1.0f);
+        EXPECT_FLOAT_EQ(e.pan, 0.0f);
+        EXPECT_FLOAT_EQ(e.gain, 1.0f);
+    }
     // The inner climb finishes first, then each level gained settles its rewards.
     EXPECT_EQ(rec.names(),
               (Strings{"ntf_update_exp", "ntf_update_level", "ntf_update_exp", "ntf_update_level", "ntf_update_exp",
