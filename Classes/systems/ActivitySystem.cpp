@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/actions/InstantActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
@@ -53,9 +54,7 @@ int now() { return static_cast<int>(engine::Clock::now()); }
 // Decimal text by the content's leading-digits rule.
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 
-void playEffect(const std::string& file) {
-    (void)file;
-}
+void playEffect(const std::string& file) { engine::AudioEngine::getInstance()->playEffect(file); }
 
 }  // namespace
 

@@ -57,6 +57,7 @@ TEST_F(EconomyHandlersTest, BuyOneItem) {
         EXPECT_EQ(user()->getCash(), c.bought && cash ? c.cash - it.value : c.cash);
         EXPECT_EQ(user()->getDiamond(), c.bought && !cash ? c.diamond - it.value : c.diamond);
         EXPECT_EQ(user()->getNoFan(), c.bought ? it.fan : 0);
+        EXPECT_EQ(effects(), c.bought ? std::vector<std::string>{"payment success.mp3"} : std::vector<std::string>{});
         if (c.itemId == 12) {
             EXPECT_TRUE(recorder->entries().empty()) << "the confirmation stays open";
             continue;
@@ -102,6 +103,7 @@ TEST_F(EconomyHandlersTest, BuyEverythingTriedOn) {
         EXPECT_EQ(user()->getCash(), c.bought ? 0 : c.cash);
         EXPECT_EQ(user()->getDiamond(), c.bought ? 0 : c.diamond);
         EXPECT_EQ(user()->getNoFan(), 0) << "a bulk purchase adds no fans";
+        EXPECT_TRUE(effects().empty());
         EXPECT_EQ(recorder->count("ntf_close_popup"), 1);
         EXPECT_EQ(popupKeys(), c.shortage ? std::vector<std::string>{c.shortage} : std::vector<std::string>{});
         // Bought: the player leaves the shop for the scene she came from.
@@ -185,6 +187,7 @@ TEST_F(EconomyHandlersTest, CollectHiddenReward) {
     post("collect_hidden_reward", "", button);
     EXPECT_EQ(user()->getHiddenRewardData(3).time_get, static_cast<int>(clock->seconds()));
     ASSERT_EQ(recorder->count("ntf_collect_hidden_reward"), 1);
+    EXPECT_EQ(effects(), std::vector<std::string>{"Hidden rewards.mp3"});
 
     recorder->clear();
     post("collect_hidden_reward", "", engine::Node::create());  // no id on the button

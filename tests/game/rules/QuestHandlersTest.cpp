@@ -4,6 +4,7 @@
 #include "Payloads.h"
 #include "RulesFixture.h"
 #include "engine/base/Boxed.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "systems/ActivitySystem.h"
 #include "systems/DataSystem.h"
@@ -192,6 +193,7 @@ TEST_F(QuestHandlersTest, CollectPaysOpensFollowUpsAndSaves) {
                                         "ntf_update_cash", "ntf_update_diamond", "ntf_update_exp",
                                         "ntf_collect_quest", "signal_done"}));
     EXPECT_EQ(recorder->of("ntf_collect_quest")[0].value, "nova_1");
+    EXPECT_EQ(effects(), std::vector<std::string>{"receive.mp3"});
 }
 
 TEST_F(QuestHandlersTest, RewardsOfZeroOrLessPayNothing) {
@@ -274,6 +276,7 @@ TEST_F(QuestHandlersTest, CallNowSkipsTheWait) {
         user()->setDiamond(c.diamond, false);
         user()->addDoingQuest("nova_10");
         int start = user()->getTimeStartDoingQuest("nova_10");
+        audio->clear();
         clock->advance(c.elapsed);
         recorder->clear();
 
@@ -285,6 +288,7 @@ TEST_F(QuestHandlersTest, CallNowSkipsTheWait) {
         EXPECT_EQ(user()->getDiamond(), paid ? c.diamond - c.cost : c.diamond);
         EXPECT_EQ(user()->getTimeStartDoingQuest("nova_10"), paid ? -1 : start);
         EXPECT_EQ(recorder->count("ntf_call_now"), paid ? 1 : 0);
+        EXPECT_EQ(effects(), paid ? std::vector<std::string>{"GLAM.mp3"} : std::vector<std::string>{});
         auto popups = recorder->of("ntf_open_popup");
         EXPECT_EQ(popups.size(), c.shortage ? 1u : 0u);
         if (c.shortage && !popups.empty()) {

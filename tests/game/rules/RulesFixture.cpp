@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
@@ -77,6 +79,11 @@ void RulesTest::SetUp() {
     engine::FileUtils::getInstance()->setSearchPaths({_root + "/assets/", kSource + "/tests/game/rules/fixture/"});
     engine::FileUtils::getInstance()->setWritablePath(writableDir());
 
+    // Sound files the handlers name, so the recording backend logs each effect.
+    for (const char* effect : {"receive.mp3", "GLAM.mp3", "payment success.mp3", "Hidden rewards.mp3", "level up.mp3"})
+        std::ofstream(_root + "/assets/" + effect) << "ID3";
+    audio = engine::AudioEngine::getInstance()->useRecordingBackend();
+
     ActivitySystem::getInstance()->run();
     SignalSystem::getInstance()->run();
     buildDatabases("", "");
@@ -119,6 +126,14 @@ void RulesTest::load() {
     notify("ntf_off_switching_scene");
     SignalSystem::getInstance()->clean();
     recorder = Recorder::create(ruleNotifications());
+    if (audio) audio->clear();
+}
+
+std::vector<std::string> RulesTest::effects() const {
+    std::vector<std::string> names;
+    if (audio)
+        for (const auto& call : audio->callsOf("playEffect")) names.push_back(call.name);
+    return names;
 }
 
 void RulesTest::reload(const std::string& extraContentSql, const std::string& extraPlayerSql) {

@@ -12,6 +12,10 @@
 #include "engine/base/RefPtr.h"
 #include "support/StageFixture.h"
 
+namespace engine {
+class RecordingAudioBackend;
+}
+
 namespace rules_test {
 
 class RulesTest : public testing_support::StageFixture {
@@ -39,8 +43,11 @@ protected:
     int savedCount(const std::string& table) const;
 
     std::string writableDir() const { return _root + "/data/"; }
+    // Sound effects played since the last load, by file name.
+    std::vector<std::string> effects() const;
 
     engine::RefPtr<Recorder> recorder;
+    engine::RecordingAudioBackend* audio = nullptr;
 
 private:
     void buildDatabases(const std::string& extraContentSql, const std::string& extraPlayerSql);
