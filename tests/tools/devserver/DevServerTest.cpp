@@ -51,11 +51,12 @@ protected:
         config.pollsUntilPaid = 2;
         server = std::make_unique<loopback::Server>(std::move(config));
         ASSERT_GT(server->port, 0);
+        base = server->base();
     }
     HttpResponse request(const std::string& method, const std::string& target, const std::string& body = "") {
         engine::HttpRequest r;
         r.method = method == "POST" ? engine::HttpRequest::Method::Post : engine::HttpRequest::Method::Get;
-        r.url = server->base() + target;
+        r.url = base + target;
         r.body = body;
         std::vector<HttpResponse> got;
         engine::HttpClient::getInstance()->send(r, [&](const HttpResponse& a) { got.push_back(a); });
@@ -88,6 +89,7 @@ protected:
     }
 
     std::unique_ptr<loopback::Server> server;
+    std::string base;  // where request() sends to
     bool noKey = false;
 };
 
@@ -277,9 +279,7 @@ TEST_F(DevServerTest, ProgramWritesItsPortAndStopsOnSignal) {
         std::ifstream in(portFile);
         return static_cast<bool>(in >> port);
     }));
-    server = std::make_unique<loopback::Server>();  // only for its base(): point it at the program
-    server->server->stop();
-    server->port = port;
+    base = "http://127.0.0.1:" + std::to_string(port) + "/";
     HttpResponse r = request("POST", "user/login", "partner_id=p&imei=1&client_id=" + kClient);
     EXPECT_EQ(data(r).at("uid").asInt(), 1000);
     kill(pid, SIGTERM);
