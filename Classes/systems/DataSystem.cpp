@@ -404,6 +404,19 @@ bool DataSystem::canOpenForReading(const std::string& path) const {
     return static_cast<bool>(in);
 }
 
+// The player's save and the generated roster are copied from the assets only
+// when there is no file yet. A file that exists but cannot be read is left
+// alone: copying over it would throw away the player's save for good.
+void DataSystem::copyIfMissing(const std::string& name, const std::string& target) const {
+    if (canOpenForReading(target)) return;
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) {
+        engine::logError("DataSystem: %s exists but cannot be read; it is left as it is", target.c_str());
+        return;
+    }
+    copyAsset(name, target);
+}
+
 bool DataSystem::copyAsset(const std::string& name, const std::string& target) const {
     std::string source = engine::FileUtils::getInstance()->fullPathForFilename(name);
     if (source.empty()) {
@@ -453,7 +466,7 @@ void DataSystem::loadDB() {
 
     // Player database: the player's save, copied from the assets only once.
     const std::string userPath = dir + USER_DB;
-    if (!canOpenForReading(userPath)) copyAsset(USER_DB, userPath);
+    copyIfMissing(USER_DB, userPath);
     recoverUserDBIfDamaged(userPath);
     sqlite3* db = openDatabase(userPath, SQLITE_OPEN_READWRITE);
     if (!db) DS_FAIL("Failed to connect to database");
@@ -480,7 +493,7 @@ void DataSystem::loadDB() {
 
     // NPC roster: generated into the file on the first launch, so copied only when missing.
     const std::string npcPath = dir + NPC_DB;
-    if (!canOpenForReading(npcPath)) copyAsset(NPC_DB, npcPath);
+    copyIfMissing(NPC_DB, npcPath);
     db = openDatabase(npcPath, SQLITE_OPEN_READWRITE);
     if (!db) DS_FAIL("Failed to connect to database");
     loadAllNPCTable(db);
@@ -537,7 +550,13 @@ void DataSystem::loadAllQuestTables(sqlite3* db) {
 
 void DataSystem::loadQuestTable(sqlite3* db, const std::string& lineKey) {
     _currentLineKey = lineKey;
-    const std::string sql = "SELECT * FROM quest_" + lineKey;
+    // The key becomes part of a table name: quoted as an identifier, so no key can change the query.
+    std::string sql = "SELECT * FROM \"";
+    for (char c : "quest_" + lineKey) {
+        if (c == '"') sql += '"';
+        sql += c;
+    }
+    sql += '"';
     bool ok = readRows(
         db, sql.c_str(), kQuestColumns,
         [this](QuestData&& quest) {

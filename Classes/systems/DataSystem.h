@@ -144,6 +144,7 @@ private:
     // Copies an asset (resolved through the search paths) over `target`.
     bool copyAsset(const std::string& name, const std::string& target) const;
     bool canOpenForReading(const std::string& path) const;
+    void copyIfMissing(const std::string& name, const std::string& target) const;
     std::string contentDBPath() const;
     void applyWaitingQuestRule();
     std::vector<NPCdialogData> dialogsAt(const std::vector<size_t>& positions) const;

@@ -3,6 +3,8 @@
 // Each gives its logged message and the defaults; what was read stays.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "ContentFixture.h"
@@ -183,4 +185,18 @@ TEST_F(DataSystemBadInput, AMissingPlayerAsset) {
     launch();
     EXPECT_TRUE(std::filesystem::exists(dataPath("user_db.db")));
     EXPECT_EQ(data()->getLevelList().size(), 20u);
+}
+
+TEST_F(DataSystemBadInput, ALineKeyCannotChangeTheQuery) {
+    launch();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dataPath("DB_Nova.db").c_str(), &db), SQLITE_OK);
+    logs->clear();
+    // Unquoted, each of these would read the rows of another table too.
+    data()->loadQuestTable(db, "nova UNION ALL SELECT * FROM quest_brisa");
+    data()->loadQuestTable(db, "nova\" UNION ALL SELECT * FROM \"quest_brisa");
+    sqlite3_close(db);
+    EXPECT_EQ(logs->count("Assert failed: Get quest database failed"), 2u);
+    EXPECT_EQ(data()->getQuestMap().size(), 3u) << "no line was added";
+    EXPECT_EQ(data()->getQuestMap().at("nova").size(), 5u);
 }
