@@ -61,17 +61,18 @@ public:
         for (int i = 1; i <= 50; ++i) {
             content << "INSERT INTO quest_nova VALUES (" << i << ", 'Q" << i
                     << "', 1, '', 10, 0, 5, 5, 0, 0, '', '', '');\n";
-            content << "INSERT INTO quest_task VALUES (" << 1000 + i << ", 'T', 'nova_" << i << "', 'interact', 't"
-                    << i << ",u" << i << "', -1, 'FALSE', 0);\n";
+            content << "INSERT INTO quest_task VALUES (" << 1000 + i << ", 'T', 'nova_" << i
+                    << "', 'interact', 't" << i << ",u" << i << "', -1, 'FALSE', 0);\n";
         }
-        content << "INSERT INTO quest_nova VALUES (100, 'Goal', 1, '', 10, 0, 5, 5, 0, 0, '', '', '');\n"
-                   "INSERT INTO quest_task VALUES (2000, 'G', 'nova_100', 'interact', 'goal', -1, 'FALSE', 0);\n"
-                   "COMMIT;\n";
+        content
+            << "INSERT INTO quest_nova VALUES (100, 'Goal', 1, '', 10, 0, 5, 5, 0, 0, '', '', '');\n"
+               "INSERT INTO quest_task VALUES (2000, 'G', 'nova_100', 'interact', 'goal', -1, 'FALSE', 0);\n"
+               "COMMIT;\n";
         buildDatabase(root + "/assets/DB_Nova.db", content.str());
-        buildDatabase(root + "/assets/user_db.db",
-                      readFile(src + "/assets/content/user_db/00_schema.sql") +
-                          "INSERT INTO level VALUES (1, 1, 1000000);");
-        buildDatabase(root + "/assets/npc_friend.db", readFile(src + "/assets/content/npc_friend/00_schema.sql"));
+        buildDatabase(root + "/assets/user_db.db", readFile(src + "/assets/content/user_db/00_schema.sql") +
+                                                       "INSERT INTO level VALUES (1, 1, 1000000);");
+        buildDatabase(root + "/assets/npc_friend.db",
+                      readFile(src + "/assets/content/npc_friend/00_schema.sql"));
 
         engine::setLogLevel(engine::LogLevel::Error);
         engine::Clock::install(std::make_shared<engine::ManualClock>());
@@ -144,7 +145,8 @@ void BM_InteractCompletesTaskAndRaisesSignal(benchmark::State& state) {
 
         post("interact", "goal");
     }
-    if (signals->getQueueSize() != 1 || !user->isDoneTask(2000)) state.SkipWithError("the goal task did not signal");
+    if (signals->getQueueSize() != 1 || !user->isDoneTask(2000))
+        state.SkipWithError("the goal task did not signal");
     signals->clean();
     engine::AutoreleasePool::getInstance().clear();
 }

@@ -9,7 +9,8 @@
 
 class QuestSignalNode : public SignalNode {
 public:
-    static QuestSignalNode* create(const std::string& questKey, int done, int total, const std::string& questTitle);
+    static QuestSignalNode* create(const std::string& questKey, int done, int total,
+                                   const std::string& questTitle);
 
     Kind getKind() const override { return Kind::Quest; }
     const std::string& getQuestKey() const { return questKey; }

@@ -15,8 +15,14 @@ SignalNode* SignalNode::createProjectSignal(const DoingProjectData& project) {
     return ProjectSignalNode::create(project);
 }
 
-SignalNode* SignalNode::createPhoneSignal(const NPCdialogData& dialog) { return PhoneSignalNode::create(dialog); }
+SignalNode* SignalNode::createPhoneSignal(const NPCdialogData& dialog) {
+    return PhoneSignalNode::create(dialog);
+}
 
-SignalNode* SignalNode::createLevelSignal() { return LevelUpSignalNode::create(); }
+SignalNode* SignalNode::createLevelSignal() {
+    return LevelUpSignalNode::create();
+}
 
-SignalNode* SignalNode::createRankSignal() { return RankUpSignalNode::create(); }
+SignalNode* SignalNode::createRankSignal() {
+    return RankUpSignalNode::create();
+}

@@ -14,7 +14,8 @@ class SignalNode : public engine::Node {
 public:
     enum class Kind { Quest, Project, Phone, LevelUp, RankUp };
 
-    static SignalNode* createQuestSignal(const std::string& questKey, int done, int total, const std::string& questTitle);
+    static SignalNode* createQuestSignal(const std::string& questKey, int done, int total,
+                                         const std::string& questTitle);
     static SignalNode* createProjectSignal(const DoingProjectData& project);
     static SignalNode* createPhoneSignal(const NPCdialogData& dialog);
     static SignalNode* createLevelSignal();

@@ -38,9 +38,13 @@ void GameScene::moveToProject(const ProjectData& project) {
     engine::Director::getInstance()->replaceScene(GameScene::create(project), kFadeSeconds);
 }
 
-void GameScene::onMoveToAnotherScene(const SceneData& scene) { moveToScene(scene); }
+void GameScene::onMoveToAnotherScene(const SceneData& scene) {
+    moveToScene(scene);
+}
 
-void GameScene::onMoveToAnotherProject(const ProjectData& project) { moveToProject(project); }
+void GameScene::onMoveToAnotherProject(const ProjectData& project) {
+    moveToProject(project);
+}
 
 void GameScene::onEnter() {
     engine::Scene::onEnter();

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/actions/InstantActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
@@ -49,12 +49,18 @@ void postActivity(const std::string& type, const std::string& value, engine::Ref
     post("activity", Activity::create(type, value, payload));
 }
 
-int now() { return static_cast<int>(engine::Clock::now()); }
+int now() {
+    return static_cast<int>(engine::Clock::now());
+}
 
 // Decimal text by the content's leading-digits rule.
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+int toInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
 
-void playEffect(const std::string& file) { engine::AudioEngine::getInstance()->playEffect(file); }
+void playEffect(const std::string& file) {
+    engine::AudioEngine::getInstance()->playEffect(file);
+}
 
 }  // namespace
 
@@ -78,12 +84,24 @@ void ActivitySystem::run() {
     nc->addObserver(this, &ActivitySystem::offSwitchingScene, "ntf_off_switching_scene");
 }
 
-void ActivitySystem::onDialogMode(engine::Ref*) { dialogMode = true; }
-void ActivitySystem::offDialogMode(engine::Ref*) { dialogMode = false; }
-void ActivitySystem::onSignalMode(engine::Ref*) { signalMode = true; }
-void ActivitySystem::offSignalMode(engine::Ref*) { signalMode = false; }
-void ActivitySystem::onSwitchingScene(engine::Ref*) { switchingSceneMode = true; }
-void ActivitySystem::offSwitchingScene(engine::Ref*) { switchingSceneMode = false; }
+void ActivitySystem::onDialogMode(engine::Ref*) {
+    dialogMode = true;
+}
+void ActivitySystem::offDialogMode(engine::Ref*) {
+    dialogMode = false;
+}
+void ActivitySystem::onSignalMode(engine::Ref*) {
+    signalMode = true;
+}
+void ActivitySystem::offSignalMode(engine::Ref*) {
+    signalMode = false;
+}
+void ActivitySystem::onSwitchingScene(engine::Ref*) {
+    switchingSceneMode = true;
+}
+void ActivitySystem::offSwitchingScene(engine::Ref*) {
+    switchingSceneMode = false;
+}
 
 // Dispatch ---------------------------------------------------------------------------
 
@@ -242,8 +260,9 @@ void ActivitySystem::onActivityMove(Activity* a) {
         return;
     }
     coverScene(running);
-    engine::CallFunc* call = toProject ? engine::CallFunc::create([project] { GameScene::moveToProject(project); })
-                                       : engine::CallFunc::create([scene] { GameScene::moveToScene(scene); });
+    engine::CallFunc* call = toProject
+                                 ? engine::CallFunc::create([project] { GameScene::moveToProject(project); })
+                                 : engine::CallFunc::create([scene] { GameScene::moveToScene(scene); });
     running->runAction(engine::Sequence::create({engine::DelayTime::create(kMoveDelay), call}));
 }
 
@@ -267,9 +286,13 @@ bool ActivitySystem::requirementsMet(const QuestData& quest) {
     return true;
 }
 
-void ActivitySystem::onActivityGetQuest(Activity* a) { User::getInstance()->addDoingQuest(a->value); }
+void ActivitySystem::onActivityGetQuest(Activity* a) {
+    User::getInstance()->addDoingQuest(a->value);
+}
 
-void ActivitySystem::onActivityRejectQuest(Activity* a) { User::getInstance()->saveTimeWaittingQuest(a->value, now()); }
+void ActivitySystem::onActivityRejectQuest(Activity* a) {
+    User::getInstance()->saveTimeWaittingQuest(a->value, now());
+}
 
 void ActivitySystem::onActivityCollectQuest(Activity* a) {
     User* user = User::getInstance();
@@ -335,10 +358,18 @@ void ActivitySystem::onActivityCallNow(Activity* a) {
     playEffect("GLAM.mp3");
 }
 
-void ActivitySystem::onActivityReceiveCall(Activity* a) { post("ntf_receive_phone", a); }
-void ActivitySystem::onActivityOpenDialog(Activity* a) { post("ntf_open_dialog", a); }
-void ActivitySystem::onActivityCloseDialog(Activity* a) { post("ntf_close_dialog", a); }
-void ActivitySystem::onActivityOpenPhone(Activity* a) { post("ntf_open_phone", a); }
+void ActivitySystem::onActivityReceiveCall(Activity* a) {
+    post("ntf_receive_phone", a);
+}
+void ActivitySystem::onActivityOpenDialog(Activity* a) {
+    post("ntf_open_dialog", a);
+}
+void ActivitySystem::onActivityCloseDialog(Activity* a) {
+    post("ntf_close_dialog", a);
+}
+void ActivitySystem::onActivityOpenPhone(Activity* a) {
+    post("ntf_open_phone", a);
+}
 
 void ActivitySystem::onActivityClosePhone(Activity* a) {
     post("ntf_close_phone", a);
@@ -346,8 +377,12 @@ void ActivitySystem::onActivityClosePhone(Activity* a) {
     post("signal_done");
 }
 
-void ActivitySystem::onActivityOpenPopup(Activity* a) { post("ntf_open_popup", a); }
-void ActivitySystem::onActivityClosePopup(Activity* a) { post("ntf_close_popup", a); }
+void ActivitySystem::onActivityOpenPopup(Activity* a) {
+    post("ntf_open_popup", a);
+}
+void ActivitySystem::onActivityClosePopup(Activity* a) {
+    post("ntf_close_popup", a);
+}
 
 // Projects ---------------------------------------------------------------------------
 
@@ -360,12 +395,14 @@ void ActivitySystem::onActivityGetProject(Activity* a) {
     if (auto* overlay = dynamic_cast<DialogPayload*>(a->payload))
         questTask = toInt(overlay->getCurrentDialog().target_condition);
     else
-        engine::logWarn("ActivitySystem::onActivityGetProject: project %d taken without its dialogue; no quest task",
-                        projectId);
+        engine::logWarn(
+            "ActivitySystem::onActivityGetProject: project %d taken without its dialogue; no quest task",
+            projectId);
 
     ProjectData project = DataSystem::getInstance()->getProjectData(projectId);
     if (project.id == -1) {
-        engine::logWarn("ActivitySystem::onActivityGetProject: project %d is not in DB_Nova.db; ignored", projectId);
+        engine::logWarn("ActivitySystem::onActivityGetProject: project %d is not in DB_Nova.db; ignored",
+                        projectId);
         return;
     }
     user->addProject(projectId, questTask);
@@ -451,7 +488,8 @@ void ActivitySystem::onActivityBuyCloth(Activity* a) {
     bool cash = item.type_value == kPriceCash;
     int balance = cash ? user->getCash() : user->getDiamond();
     if (balance < item.value) {
-        ShareFbSystem::getInstance()->showSuggestion(cash ? ShareFbSystem::KIND_CASH : ShareFbSystem::KIND_GLAM);
+        ShareFbSystem::getInstance()->showSuggestion(cash ? ShareFbSystem::KIND_CASH
+                                                          : ShareFbSystem::KIND_GLAM);
         return;
     }
     if (cash)
@@ -511,9 +549,15 @@ void ActivitySystem::onActivityBuyMaterial(Activity* a) {
 void ActivitySystem::onActivityCollectMaterial(Activity* a) {
     User* user = User::getInstance();
     switch (toInt(a->value)) {
-        case kTypeExp: user->setExp(user->getExp() + 1, true); break;
-        case kTypeEnergy: user->setEnergy(user->getEnergy() + 1, true); break;
-        case kTypeMoney: user->setCash(user->getCash() + 1, true); break;
+        case kTypeExp:
+            user->setExp(user->getExp() + 1, true);
+            break;
+        case kTypeEnergy:
+            user->setEnergy(user->getEnergy() + 1, true);
+            break;
+        case kTypeMoney:
+            user->setCash(user->getCash() + 1, true);
+            break;
         case kTypeStar: {
             auto* material = dynamic_cast<MaterialPayload*>(a->payload);
             if (!material) {
@@ -524,7 +568,8 @@ void ActivitySystem::onActivityCollectMaterial(Activity* a) {
             user->setStar(project.id, project.current_star + 1);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     post("ntf_collect_material", a);
 }
@@ -533,7 +578,8 @@ void ActivitySystem::onActivityCollectHiddenReward(Activity* a) {
     auto* button = dynamic_cast<engine::Node*>(a->payload);
     auto* id = button ? dynamic_cast<engine::IntObject*>(button->getUserObject()) : nullptr;
     if (!id) {
-        engine::logWarn("ActivitySystem::onActivityCollectHiddenReward: the payload carries no hidden-reward id");
+        engine::logWarn(
+            "ActivitySystem::onActivityCollectHiddenReward: the payload carries no hidden-reward id");
         return;
     }
     User::getInstance()->saveTimeGetHiddenReward(id->getValue(), now());
@@ -565,9 +611,13 @@ void ActivitySystem::onActivityGetDailyGift(Activity* a) {
     DataSystem::getInstance()->saveStateUserData();
 }
 
-void ActivitySystem::onActivityMakeFriends(Activity* a) { User::getInstance()->addNPCfriend(toInt(a->value)); }
+void ActivitySystem::onActivityMakeFriends(Activity* a) {
+    User::getInstance()->addNPCfriend(toInt(a->value));
+}
 
-void ActivitySystem::onActivityInviteFriend(Activity* a) { User::getInstance()->addNPCfriend(toInt(a->value)); }
+void ActivitySystem::onActivityInviteFriend(Activity* a) {
+    User::getInstance()->addNPCfriend(toInt(a->value));
+}
 
 void ActivitySystem::onActivityGoShoping(Activity*) {
     ShopScene* shop = ShopScene::create();
@@ -584,6 +634,7 @@ void ActivitySystem::onActivityGoShoping(Activity*) {
 void ActivitySystem::coverScene(engine::Scene* scene) {
     engine::Size window = engine::Director::getInstance()->getVisibleSize();
     engine::Sprite* cover = engine::Sprite::create("piece_black.png");
+    if (!cover) return;
     cover->setName(kCoverName);
     cover->setAnchorPoint(engine::Vec2(0, 0));
     cover->setPosition(0, 0);

@@ -10,9 +10,12 @@ ShareFbSystem* ShareFbSystem::getInstance() {
 
 std::string ShareFbSystem::getAlertKey(int kind) {
     switch (kind) {
-        case KIND_GLAM: return "popup_lack_glam";
-        case KIND_ENERGY: return "popup_lack_material";
-        default: return "popup_lack_cash";
+        case KIND_GLAM:
+            return "popup_lack_glam";
+        case KIND_ENERGY:
+            return "popup_lack_material";
+        default:
+            return "popup_lack_cash";
     }
 }
 

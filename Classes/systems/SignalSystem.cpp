@@ -27,7 +27,8 @@ SignalSystem* SignalSystem::getInstance() {
 void SignalSystem::run() {
     if (registered) return;
     registered = true;
-    engine::NotificationCenter::getInstance()->addObserver(this, &SignalSystem::onCompleteSignal, "signal_done");
+    engine::NotificationCenter::getInstance()->addObserver(this, &SignalSystem::onCompleteSignal,
+                                                           "signal_done");
 }
 
 // Raising ------------------------------------------------------------------------------
@@ -65,11 +66,16 @@ void SignalSystem::clean() {
     post("ntf_off_signal");
 }
 
-void SignalSystem::signLevelUp() { raise(SignalNode::createLevelSignal()); }
+void SignalSystem::signLevelUp() {
+    raise(SignalNode::createLevelSignal());
+}
 
-void SignalSystem::signRankUp() { raise(SignalNode::createRankSignal()); }
+void SignalSystem::signRankUp() {
+    raise(SignalNode::createRankSignal());
+}
 
-void SignalSystem::signQuestProgress(const std::string& questKey, int done, int total, const std::string& questTitle) {
+void SignalSystem::signQuestProgress(const std::string& questKey, int done, int total,
+                                     const std::string& questTitle) {
     if (done < total) return;
     User* user = User::getInstance();
     QuestData quest = DataSystem::getInstance()->getQuestData(questKey);
@@ -113,7 +119,8 @@ void SignalSystem::verifyPhone() {
     for (const NPCdialogData& dialog : data->getAllPhoneDialogs()) {
         if (dialog.condition == "get_quest") {
             const std::string& key = dialog.target_condition;
-            if (key.empty() || user->isDoingQuest(key) || user->isDoneQuest(key) || !user->isWaittingQuest(key))
+            if (key.empty() || user->isDoingQuest(key) || user->isDoneQuest(key) ||
+                !user->isWaittingQuest(key))
                 continue;
             QuestData quest = data->getQuestData(key);
             if (static_cast<long long>(user->getTimeWaittingQuest(key)) + quest.time < now)
@@ -131,7 +138,8 @@ void SignalSystem::verifyPhone() {
 void SignalSystem::verifyProject() {
     long long now = engine::Clock::now();
     for (const DoingProjectData& project : User::getInstance()->getDoingProjectList()) {
-        if (static_cast<long long>(project.time_start) + project.time < now || project.current_star >= project.required_star)
+        if (static_cast<long long>(project.time_start) + project.time < now ||
+            project.current_star >= project.required_star)
             raise(SignalNode::createProjectSignal(project));
     }
 }

@@ -7,8 +7,8 @@
 #include "engine/base/Boxed.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
-#include "systems/DataSystem.h"
 #include "systems/ActivitySystem.h"
+#include "systems/DataSystem.h"
 #include "systems/User.h"
 #include "utils/UIDataObj.h"
 
@@ -38,10 +38,17 @@ enum class Mode { None, Dialog, Phone, Signal, Switching };
 
 void enterMode(Mode mode) {
     switch (mode) {
-        case Mode::None: break;
-        case Mode::Dialog: engine::NotificationCenter::getInstance()->postNotification("ntf_open_dialog"); break;
-        case Mode::Phone: engine::NotificationCenter::getInstance()->postNotification("ntf_open_phone"); break;
-        case Mode::Signal: engine::NotificationCenter::getInstance()->postNotification("ntf_on_signal"); break;
+        case Mode::None:
+            break;
+        case Mode::Dialog:
+            engine::NotificationCenter::getInstance()->postNotification("ntf_open_dialog");
+            break;
+        case Mode::Phone:
+            engine::NotificationCenter::getInstance()->postNotification("ntf_open_phone");
+            break;
+        case Mode::Signal:
+            engine::NotificationCenter::getInstance()->postNotification("ntf_on_signal");
+            break;
         case Mode::Switching:
             engine::NotificationCenter::getInstance()->postNotification("ntf_on_switching_scene");
             break;
@@ -62,18 +69,28 @@ TEST_F(DispatcherTest, ModeGatesDropOnlyWhatTheyGuard) {
     };
     // What "handled" looks like for each type is read off the notifications below.
     const Case cases[] = {
-        {Mode::None, "move", "2", true},              {Mode::None, "go_shoping", "", true},
-        {Mode::None, "open_popup", "popup_quest", true}, {Mode::None, "interact", "bed", true},
-        {Mode::Dialog, "move", "2", false},           {Mode::Dialog, "go_shoping", "", false},
-        {Mode::Dialog, "open_popup", "popup_quest", true}, {Mode::Dialog, "interact", "bed", true},
-        {Mode::Phone, "move", "2", false},            {Mode::Phone, "open_popup", "popup_quest", true},
-        {Mode::Signal, "move", "2", false},           {Mode::Signal, "go_shoping", "", false},
-        {Mode::Signal, "interact", "bed", true},      {Mode::Switching, "move", "2", false},
-        {Mode::Switching, "open_popup", "popup_quest", false}, {Mode::Switching, "interact", "bed", false},
+        {Mode::None, "move", "2", true},
+        {Mode::None, "go_shoping", "", true},
+        {Mode::None, "open_popup", "popup_quest", true},
+        {Mode::None, "interact", "bed", true},
+        {Mode::Dialog, "move", "2", false},
+        {Mode::Dialog, "go_shoping", "", false},
+        {Mode::Dialog, "open_popup", "popup_quest", true},
+        {Mode::Dialog, "interact", "bed", true},
+        {Mode::Phone, "move", "2", false},
+        {Mode::Phone, "open_popup", "popup_quest", true},
+        {Mode::Signal, "move", "2", false},
+        {Mode::Signal, "go_shoping", "", false},
+        {Mode::Signal, "interact", "bed", true},
+        {Mode::Switching, "move", "2", false},
+        {Mode::Switching, "open_popup", "popup_quest", false},
+        {Mode::Switching, "interact", "bed", false},
         {Mode::Switching, "go_shoping", "", false},
         // Collecting a material passes every gate.
-        {Mode::None, "collect_material", "2", true},  {Mode::Dialog, "collect_material", "2", true},
-        {Mode::Signal, "collect_material", "2", true}, {Mode::Switching, "collect_material", "2", true},
+        {Mode::None, "collect_material", "2", true},
+        {Mode::Dialog, "collect_material", "2", true},
+        {Mode::Signal, "collect_material", "2", true},
+        {Mode::Switching, "collect_material", "2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + " / " + c.type);
@@ -93,7 +110,8 @@ TEST_F(DispatcherTest, ModeGatesDropOnlyWhatTheyGuard) {
         if (type == "go_shoping") handled = user->getCurrentSceneMode() == "scene_mode_shoping";
         if (type == "open_popup") handled = recorder->count("ntf_open_popup") == 1;
         if (type == "interact") handled = user->isDoneTask(101);
-        if (type == "collect_material") handled = user->getCash() == cash + 1 && recorder->count("ntf_collect_material") == 1;
+        if (type == "collect_material")
+            handled = user->getCash() == cash + 1 && recorder->count("ntf_collect_material") == 1;
         EXPECT_EQ(handled, c.handled);
         if (!c.handled) {
             EXPECT_TRUE(recorder->of("ntf_done_quest").empty()) << "a dropped activity left a trace";
@@ -136,9 +154,9 @@ TEST_F(DispatcherTest, SceneObjectCost) {
         int cashAfter;
     };
     const Case cases[] = {
-        {100, 100, true, 0},    // equal cash is enough
-        {100, 40, true, 60},    {100, 101, false, 100},  // short: dropped, shortage shown
-        {100, 0, true, 100},    {100, -5, true, 100},    // free
+        {100, 100, true, 0},                          // equal cash is enough
+        {100, 40, true, 60}, {100, 101, false, 100},  // short: dropped, shortage shown
+        {100, 0, true, 100}, {100, -5, true, 100},    // free
         {0, 1, false, 0},
     };
     for (const Case& c : cases) {
@@ -221,8 +239,8 @@ TEST_F(DispatcherTest, NestedDispatchRunsItsOwnGates) {
     user = User::getInstance();
     user->setCurrentScene(1);
     post("buy_bunch_item", "", ItemListPopup::create({coat}));
-    EXPECT_EQ(recorder->names({"ntf_close_popup", "ntf_buy_item", "ntf_on_switching_scene", "ntf_update_diamond",
-                               "ntf_update_cash"}),
+    EXPECT_EQ(recorder->names({"ntf_close_popup", "ntf_buy_item", "ntf_on_switching_scene",
+                               "ntf_update_diamond", "ntf_update_cash"}),
               (std::vector<std::string>{"ntf_close_popup", "ntf_buy_item", "ntf_on_switching_scene",
                                         "ntf_update_diamond", "ntf_update_cash"}));
     // And a task that the nested activity matches is completed by its own quest check.

@@ -57,14 +57,16 @@ TEST_F(EconomyHandlersTest, BuyOneItem) {
         EXPECT_EQ(user()->getCash(), c.bought && cash ? c.cash - it.value : c.cash);
         EXPECT_EQ(user()->getDiamond(), c.bought && !cash ? c.diamond - it.value : c.diamond);
         EXPECT_EQ(user()->getNoFan(), c.bought ? it.fan : 0);
-        EXPECT_EQ(effects(), c.bought ? std::vector<std::string>{"payment success.mp3"} : std::vector<std::string>{});
+        EXPECT_EQ(effects(),
+                  c.bought ? std::vector<std::string>{"payment success.mp3"} : std::vector<std::string>{});
         if (c.itemId == 12) {
             EXPECT_TRUE(recorder->entries().empty()) << "the confirmation stays open";
             continue;
         }
         ASSERT_FALSE(recorder->entries().empty());
         EXPECT_EQ(recorder->entries()[0].name, "ntf_close_popup") << "the confirmation closes first";
-        EXPECT_EQ(popupKeys(), c.shortage ? std::vector<std::string>{c.shortage} : std::vector<std::string>{});
+        EXPECT_EQ(popupKeys(),
+                  c.shortage ? std::vector<std::string>{c.shortage} : std::vector<std::string>{});
         if (c.bought) {
             ASSERT_EQ(recorder->count("ntf_buy_item"), 1);
             EXPECT_EQ(recorder->of("ntf_buy_item")[0].value, std::to_string(c.itemId));
@@ -85,8 +87,10 @@ TEST_F(EconomyHandlersTest, BuyEverythingTriedOn) {
         const char* shortage;
     };
     // Item 13 costs 50 cash (4 fans), item 11 costs 5 premium (3 fans).
-    const Case cases[] = {{50, 5, true, nullptr}, {49, 5, false, "popup_lack_cash"},
-                          {50, 4, false, "popup_lack_glam"}, {49, 4, false, "popup_lack_cash"}};
+    const Case cases[] = {{50, 5, true, nullptr},
+                          {49, 5, false, "popup_lack_cash"},
+                          {50, 4, false, "popup_lack_glam"},
+                          {49, 4, false, "popup_lack_cash"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cash) + " cash, " + std::to_string(c.diamond) + " premium");
         reload("");
@@ -105,7 +109,8 @@ TEST_F(EconomyHandlersTest, BuyEverythingTriedOn) {
         EXPECT_EQ(user()->getNoFan(), 0) << "a bulk purchase adds no fans";
         EXPECT_TRUE(effects().empty());
         EXPECT_EQ(recorder->count("ntf_close_popup"), 1);
-        EXPECT_EQ(popupKeys(), c.shortage ? std::vector<std::string>{c.shortage} : std::vector<std::string>{});
+        EXPECT_EQ(popupKeys(),
+                  c.shortage ? std::vector<std::string>{c.shortage} : std::vector<std::string>{});
         // Bought: the player leaves the shop for the scene she came from.
         EXPECT_EQ(recorder->count("ntf_on_switching_scene"), c.bought ? 1 : 0);
         settleScenes();
@@ -120,8 +125,7 @@ TEST_F(EconomyHandlersTest, BuyAMaterialPack) {
         int cash, energy, diamondAfter;
     };
     const Case cases[] = {
-        {"cash", 3, 100, 100, 200, 100, 97},
-        {"energy", 2, 10, 100, 100, 110, 98},
+        {"cash", 3, 100, 100, 200, 100, 97},   {"energy", 2, 10, 100, 100, 110, 98},
         {"diamond", 2, 10, 100, 100, 100, 98},  // any other name adds nothing
         {"cash", 5, 100, 5, 200, 100, 0},       // equal balance is enough
         {"cash", 6, 100, 5, 100, 100, 5},       // short: shortage only, never a negative balance
@@ -238,9 +242,14 @@ TEST_F(EconomyHandlersTest, PayloadsOfTheWrongKindAreIgnored) {
         engine::Ref* payload;
     };
     const Case cases[] = {
-        {"buy_cloth", "", plain},         {"buy_cloth", "", nullptr},          {"buy_bunch_item", "", plain},
-        {"buy_material", "", plain},      {"progress_task_project", "", plain}, {"collect_hidden_reward", "", nullptr},
-        {"get_daily_gift", "", plain},    {"collect_material", "3", plain},
+        {"buy_cloth", "", plain},
+        {"buy_cloth", "", nullptr},
+        {"buy_bunch_item", "", plain},
+        {"buy_material", "", plain},
+        {"progress_task_project", "", plain},
+        {"collect_hidden_reward", "", nullptr},
+        {"get_daily_gift", "", plain},
+        {"collect_material", "3", plain},
     };
     user()->addProject(8, -1);
     for (const Case& c : cases) {

@@ -28,7 +28,9 @@ protected:
     }
     User* user() { return User::getInstance(); }
     SignalSystem* signals() { return SignalSystem::getInstance(); }
-    GameScene* playScene() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
+    GameScene* playScene() {
+        return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    }
     void moveTo(int scene) {
         post("move", std::to_string(scene));
         settleScenes();
@@ -56,13 +58,20 @@ protected:
         SignalNode* front = signals()->getFrontSignal();
         ASSERT_NE(front, nullptr);
         switch (front->getKind()) {
-            case Kind::Quest: post("collect_quest", static_cast<QuestSignalNode*>(front)->getQuestKey(), front); break;
+            case Kind::Quest:
+                post("collect_quest", static_cast<QuestSignalNode*>(front)->getQuestKey(), front);
+                break;
             case Kind::Project:
-                post("do_project", std::to_string(static_cast<ProjectSignalNode*>(front)->getDoingProject().id), front);
+                post("do_project",
+                     std::to_string(static_cast<ProjectSignalNode*>(front)->getDoingProject().id), front);
                 break;
             case Kind::LevelUp:
-            case Kind::RankUp: notify("signal_done"); break;
-            case Kind::Phone: FAIL() << "a phone signal is answered, not collected"; break;
+            case Kind::RankUp:
+                notify("signal_done");
+                break;
+            case Kind::Phone:
+                FAIL() << "a phone signal is answered, not collected";
+                break;
         }
     }
 };
@@ -196,8 +205,8 @@ TEST_F(LifeCycleTest, ProjectAtLevelsOneAndThree) {
     };
     // Project 7: 8 hours, 10 stars + 5 per level above 1, b_exp 20, b_money 100.
     const Case cases[] = {
-        {1, true, 10, 20, 100},   // all stars at level 1: bonus 1
-        {3, false, 10, 15, 60},   // 10 of 20 stars when time is up at level 3: bonus 0.5
+        {1, true, 10, 20, 100},  // all stars at level 1: bonus 1
+        {3, false, 10, 15, 60},  // 10 of 20 stars when time is up at level 3: bonus 0.5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

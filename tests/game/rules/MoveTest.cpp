@@ -114,7 +114,8 @@ TEST_F(MoveTest, TheSceneOfADoingProjectIsItsProjectScene) {
 TEST_F(MoveTest, AMoveToASceneTheContentLacksIsRefused) {
     post("move", "99");
     EXPECT_TRUE(recorder->entries().empty());
-    EXPECT_FALSE(ActivitySystem::getInstance()->isSwitchingSceneMode()) << "the player is not left under the cover";
+    EXPECT_FALSE(ActivitySystem::getInstance()->isSwitchingSceneMode())
+        << "the player is not left under the cover";
     EXPECT_EQ(start->getChildByName("move_cover"), nullptr);
     step(40);
     EXPECT_EQ(director()->getRunningScene(), start.get());
@@ -134,7 +135,7 @@ TEST_F(MoveTest, EnteringAPlaySceneRaisesSignalsOnceFromState) {
     user->addDoingQuest("nova_4");
     user->addDoneTask(401);  // all tasks done, not collected
     user->addProject(8, -1);
-    user->setStar(8, 2);  // stars reached
+    user->setStar(8, 2);                                                         // stars reached
     user->addWaittingQuest("nova_7", static_cast<int>(clock->seconds()) - 601);  // the call about it is due
     SignalSystem::getInstance()->clean();
     recorder->clear();
@@ -147,7 +148,8 @@ TEST_F(MoveTest, EnteringAPlaySceneRaisesSignalsOnceFromState) {
         return k;
     };
     using Kind = SignalNode::Kind;
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Project, Kind::Quest, Kind::Phone})) << "project, quest, phone";
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Project, Kind::Quest, Kind::Phone}))
+        << "project, quest, phone";
     // The shown signal is added to the play scene.
     ASSERT_NE(SignalSystem::getInstance()->getFrontSignal(), nullptr);
     EXPECT_EQ(SignalSystem::getInstance()->getFrontSignal()->getParent(), playScene());

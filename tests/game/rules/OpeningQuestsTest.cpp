@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         const std::string assets = NOVA_ASSETS_DIR;
-        if (!std::filesystem::exists(assets + "/DB_Nova.db") || !std::filesystem::exists(assets + "/user_db.db"))
+        if (!std::filesystem::exists(assets + "/DB_Nova.db") ||
+            !std::filesystem::exists(assets + "/user_db.db"))
             GTEST_SKIP() << "the content databases are not built in " << assets;
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string templ = base + "/nova-opening-XXXXXX";
@@ -68,14 +69,19 @@ protected:
     }
 
     static void post(const std::string& type, const std::string& value, engine::Ref* payload = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification("activity", Activity::create(type, value, payload));
+        engine::NotificationCenter::getInstance()->postNotification("activity",
+                                                                    Activity::create(type, value, payload));
     }
-    static void notify(const std::string& name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+    static void notify(const std::string& name) {
+        engine::NotificationCenter::getInstance()->postNotification(name);
+    }
 
     User* user() { return User::getInstance(); }
     DataSystem* data() { return DataSystem::getInstance(); }
     SignalSystem* signals() { return SignalSystem::getInstance(); }
-    GameScene* scene() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
+    GameScene* scene() {
+        return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    }
     int now() { return static_cast<int>(clock->seconds()); }
 
     void settle() {
@@ -146,7 +152,8 @@ protected:
             if (user()->isDoneQuest(key) || user()->isDoingQuest(key)) continue;
             if (now() < user()->getTimeWaittingQuest(key) + q.time) continue;
             bool ready = true;
-            for (const auto& d : q.require_conversation) ready = ready && user()->isDoneDialog(atoi(d.c_str()));
+            for (const auto& d : q.require_conversation)
+                ready = ready && user()->isDoneDialog(atoi(d.c_str()));
             for (const auto& k : q.require_quest) ready = ready && user()->isDoneQuest(k);
             if (ready) return g.id;
         }
@@ -163,8 +170,8 @@ protected:
                     post("collect_quest", static_cast<QuestSignalNode*>(front)->getQuestKey(), front);
                     break;
                 case Kind::Project:
-                    post("do_project", std::to_string(static_cast<ProjectSignalNode*>(front)->getDoingProject().id),
-                         front);
+                    post("do_project",
+                         std::to_string(static_cast<ProjectSignalNode*>(front)->getDoingProject().id), front);
                     break;
                 case Kind::Phone: {
                     int id = static_cast<PhoneSignalNode*>(front)->getDialog().id;
@@ -175,7 +182,9 @@ protected:
                     break;
                 }
                 case Kind::LevelUp:
-                case Kind::RankUp: notify("signal_done"); break;
+                case Kind::RankUp:
+                    notify("signal_done");
+                    break;
             }
         }
     }
@@ -195,7 +204,8 @@ protected:
             }
             post("do_project_task", std::to_string(task.id), node);
             auto drop = [&](int count, int type) {
-                for (int i = 0; i < count; ++i) post("collect_material", std::to_string(type), MaterialNode::create(projectId));
+                for (int i = 0; i < count; ++i)
+                    post("collect_material", std::to_string(type), MaterialNode::create(projectId));
             };
             drop(task.b_energy, 1);
             drop(task.b_exp, 4);
@@ -257,7 +267,8 @@ TEST_F(OpeningQuestsTest, FirstQuestsCollectedAndSaved) {
     playDialogue(bubble);
     handleSignals();
     EXPECT_TRUE(user()->isDoneQuest("nova_2"));
-    for (const std::string& next : data()->getQuestData("nova_2").next) EXPECT_TRUE(user()->isDoingQuest(next)) << next;
+    for (const std::string& next : data()->getQuestData("nova_2").next)
+        EXPECT_TRUE(user()->isDoingQuest(next)) << next;
     EXPECT_EQ(recorder->count("ntf_collect_quest"), 2);
     EXPECT_FALSE(ActivitySystem::getInstance()->isSignalMode());
     EXPECT_FALSE(ActivitySystem::getInstance()->isDialogMode());
@@ -268,7 +279,8 @@ TEST_F(OpeningQuestsTest, FirstQuestsCollectedAndSaved) {
     launch();
     EXPECT_TRUE(user()->isDoneQuest("nova_1"));
     EXPECT_TRUE(user()->isDoneQuest("nova_2"));
-    for (const std::string& next : data()->getQuestData("nova_2").next) EXPECT_TRUE(user()->isDoingQuest(next)) << next;
+    for (const std::string& next : data()->getQuestData("nova_2").next)
+        EXPECT_TRUE(user()->isDoingQuest(next)) << next;
     EXPECT_EQ(user()->getCash(), cash);
     EXPECT_EQ(user()->getLv(), level);
     EXPECT_EQ(user()->getExp(), exp);

@@ -73,7 +73,7 @@ TEST_F(ProjectHandlersTest, OneUnitOfWork) {
         bool paid, shortage;
     };
     const Case cases[] = {
-        {5, 0, true, false}, {1, 1, true, false},   // the last unit may be paid with the last energy
+        {5, 0, true, false},  {1, 1, true, false},   // the last unit may be paid with the last energy
         {0, 0, false, true},                         // no energy: shortage, bar unchanged
         {5, 2, false, false}, {0, 3, false, false},  // complete task: ignored, even without energy
     };
@@ -91,7 +91,8 @@ TEST_F(ProjectHandlersTest, OneUnitOfWork) {
         if (c.paid) {
             auto* activity = dynamic_cast<Activity*>(progressed[0].object);
             ASSERT_NE(activity, nullptr);
-            EXPECT_EQ(activity->payload, static_cast<engine::Ref*>(node)) << "every task node sees which one moved";
+            EXPECT_EQ(activity->payload, static_cast<engine::Ref*>(node))
+                << "every task node sees which one moved";
         }
         auto popups = recorder->of("ntf_open_popup");
         ASSERT_EQ(popups.size(), c.shortage ? 1u : 0u);
@@ -105,7 +106,8 @@ TEST_F(ProjectHandlersTest, FinishingTasksRefillsTheOffer) {
     user()->addProject(8, -1);  // one task (81)
     ASSERT_EQ(user()->getDoingProject(8).doing_task_id, std::vector<int>{81});
     post("do_project_task", "81");
-    EXPECT_EQ(user()->getDoingProject(8).doing_task_id, std::vector<int>{81}) << "the last task brings new ones";
+    EXPECT_EQ(user()->getDoingProject(8).doing_task_id, std::vector<int>{81})
+        << "the last task brings new ones";
     EXPECT_EQ(recorder->names({"ntf_update_new_project_task", "ntf_done_project_task"}),
               (std::vector<std::string>{"ntf_update_new_project_task", "ntf_done_project_task"}));
     EXPECT_EQ(recorder->of("ntf_done_project_task")[0].value, "81");

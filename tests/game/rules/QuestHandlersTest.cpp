@@ -3,17 +3,17 @@
 
 #include "Payloads.h"
 #include "RulesFixture.h"
-#include "engine/base/Boxed.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Boxed.h"
 #include "engine/core/Director.h"
-#include "systems/ActivitySystem.h"
-#include "systems/DataSystem.h"
-#include "systems/SignalSystem.h"
-#include "systems/User.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Slot.h"
 #include "nodes/Wardrobe.h"
+#include "systems/ActivitySystem.h"
+#include "systems/DataSystem.h"
+#include "systems/SignalSystem.h"
+#include "systems/User.h"
 #include "utils/GV.h"
 
 namespace rules_test {
@@ -48,8 +48,11 @@ TEST_F(QuestHandlersTest, TargetsCompareTheWholeValueExactly) {
         const char* value;
         bool completes102;
     };
-    const Case cases[] = {{"interact", "12b", false}, {"talk", "12B", false}, {"talk", "12", false},
-                          {"talk", " 12b", false},    {"talk", "12b", true}};
+    const Case cases[] = {{"interact", "12b", false},
+                          {"talk", "12B", false},
+                          {"talk", "12", false},
+                          {"talk", " 12b", false},
+                          {"talk", "12b", true}};
     for (const Case& c : cases) {
         post(c.type, c.value);
         EXPECT_EQ(user()->isDoneTask(102), c.completes102) << c.type << " " << c.value;
@@ -189,9 +192,9 @@ TEST_F(QuestHandlersTest, CollectPaysOpensFollowUpsAndSaves) {
 
     EXPECT_EQ(recorder->names({"ntf_task_done", "ntf_add_quest", "ntf_update_energy", "ntf_update_cash",
                                "ntf_update_diamond", "ntf_update_exp", "ntf_collect_quest", "signal_done"}),
-              (std::vector<std::string>{"ntf_task_done", "ntf_add_quest", "ntf_add_quest", "ntf_update_energy",
-                                        "ntf_update_cash", "ntf_update_diamond", "ntf_update_exp",
-                                        "ntf_collect_quest", "signal_done"}));
+              (std::vector<std::string>{"ntf_task_done", "ntf_add_quest", "ntf_add_quest",
+                                        "ntf_update_energy", "ntf_update_cash", "ntf_update_diamond",
+                                        "ntf_update_exp", "ntf_collect_quest", "signal_done"}));
     EXPECT_EQ(recorder->of("ntf_collect_quest")[0].value, "nova_1");
     EXPECT_EQ(effects(), std::vector<std::string>{"receive.mp3"});
 }
@@ -250,8 +253,10 @@ TEST_F(QuestHandlersTest, CallNowCostTable) {
         long long remaining;
         int cost;
     };
-    const Case cases[] = {{1500, 15}, {600, 10}, {599, 5}, {1, 5}, {0, 5}, {-30, 5}, {-599, 5}, {-600, 0}, {-5000, -35}};
-    for (const Case& c : cases) EXPECT_EQ(ActivitySystem::callNowCost(c.remaining), c.cost) << c.remaining << " s";
+    const Case cases[] = {{1500, 15}, {600, 10}, {599, 5},  {1, 5},      {0, 5},
+                          {-30, 5},   {-599, 5}, {-600, 0}, {-5000, -35}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ActivitySystem::callNowCost(c.remaining), c.cost) << c.remaining << " s";
 }
 
 TEST_F(QuestHandlersTest, CallNowSkipsTheWait) {
@@ -263,11 +268,11 @@ TEST_F(QuestHandlersTest, CallNowSkipsTheWait) {
         bool shortage;
     };
     const Case cases[] = {
-        {0, 100, 15, false},     // 25 minutes left
-        {901, 100, 5, false},    // 9:59 left
-        {1530, 100, 5, false},   // 30 s after the wait ran out
-        {2100, 100, 0, false},   // 10 minutes after: free, nothing happens
-        {0, 15, 15, false},      // equal balance is enough
+        {0, 100, 15, false},    // 25 minutes left
+        {901, 100, 5, false},   // 9:59 left
+        {1530, 100, 5, false},  // 30 s after the wait ran out
+        {2100, 100, 0, false},  // 10 minutes after: free, nothing happens
+        {0, 15, 15, false},     // equal balance is enough
         {0, 14, 15, true},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,9 @@ Recorder* Recorder::create(const std::vector<std::string>& names) {
     return r;
 }
 
-Recorder::~Recorder() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+Recorder::~Recorder() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void Recorder::listen(const std::string& name) {
     engine::NotificationCenter::getInstance()->addObserver(this, name, [this, name](engine::Ref* object) {
@@ -48,8 +50,8 @@ std::vector<std::string> Recorder::names(const std::vector<std::string>& only) c
 }
 
 int Recorder::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(),
-                                          [&](const Entry& e) { return e.name == name; }));
+    return static_cast<int>(
+        std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 std::vector<Recorder::Entry> Recorder::of(const std::string& name) const {

@@ -52,15 +52,40 @@ const std::string kSource = NOVA_SOURCE_DIR;
 }  // namespace
 
 const std::vector<std::string>& ruleNotifications() {
-    static const std::vector<std::string> names = {
-        "ntf_open_dialog", "ntf_close_dialog", "ntf_open_phone", "ntf_close_phone", "ntf_on_signal",
-        "ntf_off_signal", "ntf_on_switching_scene", "ntf_off_switching_scene", "signal", "signal_done",
-        "ntf_update_level", "ntf_update_exp", "ntf_update_energy", "ntf_update_cash", "ntf_update_diamond",
-        "ntf_update_fan", "ntf_update_rank_lv", "ntf_add_friend", "ntf_buy_item", "ntf_add_quest",
-        "ntf_task_done", "ntf_done_quest", "ntf_call_now", "ntf_collect_quest", "ntf_receive_phone",
-        "progress_project_task", "ntf_done_project_task", "ntf_update_new_project_task", "ntf_collect_star",
-        "ntf_collect_material", "ntf_collect_hidden_reward", "ntf_hide_gift_box", "ntf_open_popup",
-        "ntf_close_popup"};
+    static const std::vector<std::string> names = {"ntf_open_dialog",
+                                                   "ntf_close_dialog",
+                                                   "ntf_open_phone",
+                                                   "ntf_close_phone",
+                                                   "ntf_on_signal",
+                                                   "ntf_off_signal",
+                                                   "ntf_on_switching_scene",
+                                                   "ntf_off_switching_scene",
+                                                   "signal",
+                                                   "signal_done",
+                                                   "ntf_update_level",
+                                                   "ntf_update_exp",
+                                                   "ntf_update_energy",
+                                                   "ntf_update_cash",
+                                                   "ntf_update_diamond",
+                                                   "ntf_update_fan",
+                                                   "ntf_update_rank_lv",
+                                                   "ntf_add_friend",
+                                                   "ntf_buy_item",
+                                                   "ntf_add_quest",
+                                                   "ntf_task_done",
+                                                   "ntf_done_quest",
+                                                   "ntf_call_now",
+                                                   "ntf_collect_quest",
+                                                   "ntf_receive_phone",
+                                                   "progress_project_task",
+                                                   "ntf_done_project_task",
+                                                   "ntf_update_new_project_task",
+                                                   "ntf_collect_star",
+                                                   "ntf_collect_material",
+                                                   "ntf_collect_hidden_reward",
+                                                   "ntf_hide_gift_box",
+                                                   "ntf_open_popup",
+                                                   "ntf_close_popup"};
     return names;
 }
 
@@ -76,11 +101,13 @@ void RulesTest::SetUp() {
     std::filesystem::create_directories(_root + "/assets");
     std::filesystem::create_directories(_root + "/data");
     // The fixture's player skeleton stands in for the drawn one.
-    engine::FileUtils::getInstance()->setSearchPaths({_root + "/assets/", kSource + "/tests/game/rules/fixture/"});
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {_root + "/assets/", kSource + "/tests/game/rules/fixture/"});
     engine::FileUtils::getInstance()->setWritablePath(writableDir());
 
     // Sound files the handlers name, so the recording backend logs each effect.
-    for (const char* effect : {"receive.mp3", "GLAM.mp3", "payment success.mp3", "Hidden rewards.mp3", "level up.mp3"})
+    for (const char* effect :
+         {"receive.mp3", "GLAM.mp3", "payment success.mp3", "Hidden rewards.mp3", "level up.mp3"})
         std::ofstream(_root + "/assets/" + effect) << "ID3";
     audio = engine::AudioEngine::getInstance()->useRecordingBackend();
 
@@ -144,7 +171,8 @@ void RulesTest::reload(const std::string& extraContentSql, const std::string& ex
 }
 
 void RulesTest::post(const std::string& type, const std::string& value, engine::Ref* payload) {
-    engine::NotificationCenter::getInstance()->postNotification("activity", Activity::create(type, value, payload));
+    engine::NotificationCenter::getInstance()->postNotification("activity",
+                                                                Activity::create(type, value, payload));
 }
 
 void RulesTest::notify(const std::string& name, engine::Ref* object) {
@@ -170,14 +198,16 @@ void RulesTest::settleScenes(int maxFrames) {
 std::string RulesTest::savedPlayer(const std::string& column) const {
     sqlite3* db = nullptr;
     std::string value;
-    if (sqlite3_open_v2((writableDir() + "user_db.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2((writableDir() + "user_db.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         ADD_FAILURE() << "no saved player database";
         return value;
     }
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "SELECT \"" + column + "\" FROM player LIMIT 1";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         value = text ? reinterpret_cast<const char*>(text) : "";
     } else {
@@ -191,10 +221,12 @@ std::string RulesTest::savedPlayer(const std::string& column) const {
 int RulesTest::savedCount(const std::string& table) const {
     sqlite3* db = nullptr;
     int count = -1;
-    if (sqlite3_open_v2((writableDir() + "user_db.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((writableDir() + "user_db.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         std::string sql = "SELECT COUNT(*) FROM \"" + table + "\"";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             count = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
     }

@@ -120,7 +120,8 @@ TEST_F(SignalSystemTest, FactoriesCarryTheirData) {
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->getDoingProject().id, 7);
     EXPECT_EQ(project->getDoingProject().current_star, 4);
-    auto* phone = dynamic_cast<PhoneSignalNode*>(SignalNode::createPhoneSignal(DataSystem::getInstance()->getDialogData(40)));
+    auto* phone = dynamic_cast<PhoneSignalNode*>(
+        SignalNode::createPhoneSignal(DataSystem::getInstance()->getDialogData(40)));
     ASSERT_NE(phone, nullptr);
     EXPECT_EQ(phone->getDialog().id, 40);
     EXPECT_EQ(phone->getDialog().target_condition, "nova_7");
@@ -141,12 +142,11 @@ TEST_F(SignalSystemTest, QuestProgressPaysFansWhenDone) {
         {"nova_1", 2, 2, 0, 100, true},  // no do_project task: b_fan itself
         {"nova_1", 3, 2, 0, 100, true},  // done beyond total counts as done
         {"nova_3", 2, 2, 5, 50, true},   // do_project task, bonus 0.5 (5 of 10 over 8 hours)
-        {"nova_3", 2, 2, 10, 100, true},
-        {"nova_3", 2, 2, 0, 0, true},    // the project earned nothing
+        {"nova_3", 2, 2, 10, 100, true}, {"nova_3", 2, 2, 0, 0, true},  // the project earned nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.done) + "/" + std::to_string(c.total) + ", " +
-                     std::to_string(c.stars) + " stars");
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.done) + "/" + std::to_string(c.total) +
+                     ", " + std::to_string(c.stars) + " stars");
         reload("");
         user()->addProject(7, 301);
         user()->setStar(7, c.stars);
@@ -222,11 +222,13 @@ TEST_F(SignalSystemTest, VerifyPhone) {
              u->addCallNowQuest("nova_10");
          },
          {41}},
-        {"task done", [](User* u, int) {
+        {"task done",
+         [](User* u, int) {
              u->addDoingQuest("nova_10");
              u->addCallNowQuest("nova_10");
              u->addDoneTask(1001);
-         }, {}},
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +238,8 @@ TEST_F(SignalSystemTest, VerifyPhone) {
         signals()->verifyPhone();
         std::vector<int> calls;
         for (const auto& node : signals()->getQueue())
-            if (auto* phone = dynamic_cast<PhoneSignalNode*>(node.get())) calls.push_back(phone->getDialog().id);
+            if (auto* phone = dynamic_cast<PhoneSignalNode*>(node.get()))
+                calls.push_back(phone->getDialog().id);
         EXPECT_EQ(calls, c.calls);
     }
 }
