@@ -58,7 +58,6 @@ struct SaveSandbox {
         for (int i = 0; i < 2000; ++i) tasks.push_back(100000 + i);
         user->setDoingQuestList(doing);
         user->setTimeStartDoingQuests(starts);
-        // Straight into the list: the bench measures the save, not the done-quest rule.
         user->setDoneTaskList(tasks);
         std::vector<DoingProjectData> projects;
         for (int i = 0; i < 10; ++i) {
@@ -79,8 +78,7 @@ struct SaveSandbox {
             rewards.push_back(r);
         }
         user->setHiddenRewards(rewards);
-        // The done quests go in last, once, through the list setter itself.
-        user->setDoneQuestList(done);
+        user->setDoneQuestList(done);  // no content loaded: no tasks to mark
     }
 };
 
