@@ -315,6 +315,16 @@ void User::addNPCData(const NPCFriendData& npc) {
     if (!isMadeFriends(npc.id)) _strangers.push_back(npc.id);
 }
 
+void User::addNPCDataList(const std::vector<NPCFriendData>& npcs) {
+    // A stable sort of the list followed by the newcomers places every entry
+    // exactly where one insertion after another would.
+    _npcList.insert(_npcList.end(), npcs.begin(), npcs.end());
+    std::stable_sort(_npcList.begin(), _npcList.end(),
+                     [](const NPCFriendData& a, const NPCFriendData& b) { return a.fan < b.fan; });
+    for (const NPCFriendData& npc : npcs)
+        if (!isMadeFriends(npc.id)) _strangers.push_back(npc.id);
+}
+
 void User::addNPCfriend(int id) {
     if (isMadeFriends(id)) return;
     _npcFriends.push_back(id);

@@ -145,6 +145,9 @@ public:
     void addItem(int id);
     // Keeps the NPC list in ascending order of fans, equal fans in arrival order.
     void addNPCData(const NPCFriendData& npc);
+    // The same as addNPCData for each entry in turn, with one sort for the
+    // whole roster instead of an insertion per NPC.
+    void addNPCDataList(const std::vector<NPCFriendData>& npcs);
     void addNPCfriend(int id);
 
     // Projects ------------------------------------------------------------------------

@@ -154,6 +154,32 @@ TEST_F(UserModelTest, NpcListStaysSortedAndStableAndFriendsLeaveStrangers) {
     EXPECT_TRUE(user->isMadeFriends(4));
 }
 
+TEST_F(UserModelTest, TheBulkRosterFormMatchesOneInsertionAfterAnother) {
+    std::vector<NPCFriendData> seeds, roster;
+    for (int id = 1; id < 60; ++id) {
+        NPCFriendData n;
+        n.id = id;
+        n.fan = (id * 37) % 7 * 100;  // many equal counts, arriving out of order
+        (id < 8 ? seeds : roster).push_back(n);
+    }
+    auto build = [&](bool bulk) {
+        user->reset();
+        user->setNPCfriends({3, 20});
+        for (const auto& n : seeds) user->addNPCData(n);
+        if (bulk) user->addNPCDataList(roster);
+        else
+            for (const auto& n : roster) user->addNPCData(n);
+        Ints order;
+        for (const auto& n : user->getNPCList()) order.push_back(n.id);
+        return std::pair{order, user->getStrangerNPCs()};
+    };
+    const auto oneByOne = build(false);
+    const auto bulk = build(true);
+    EXPECT_EQ(bulk.first, oneByOne.first);
+    EXPECT_EQ(bulk.second, oneByOne.second);
+    EXPECT_EQ(bulk.second.size(), 57u);
+}
+
 TEST_F(UserModelTest, ProjectRewardsAndStarsGrowWithLevel) {
     struct Case {
         int level, exp, money, stars;
