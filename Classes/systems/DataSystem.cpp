@@ -372,32 +372,7 @@ constexpr int kLevelMoney[21] = {0,    0,    200,  300,  400,  500,  1000, 1500,
 // ---------------------------------------------------------------------------
 // Launch load
 
-void DataSystem::clear() {
-    _quests.clear();
-    _questsRequireDialog.clear();
-    _tasks.clear();
-    _dialogs.clear();
-    _phoneDialogs.clear();
-    _storyDialogs.clear();
-    _makeFriendDialogs.clear();
-    _followerDialogs.clear();
-    _getQuestDialogs.clear();
-    _uis.clear();
-    _chars.clear();
-    _items.clear();
-    _maleItems.clear();
-    _npcFriends.clear();
-    _levels.clear();
-    _taskIndex.clear();
-    _dialogIndex.clear();
-    _uiIndex.clear();
-    _charIndex.clear();
-    _itemIndex.clear();
-    _npcIndex.clear();
-    _levelIndex.clear();
-    _questIndex.clear();
-    _tasksByQuestKey.clear();
-}
+void DataSystem::clear() { *this = DataSystem(); }
 
 bool DataSystem::canOpenForReading(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
