@@ -199,7 +199,7 @@ PanelStyle presetStyle(const std::string& name) {
     auto set = [&](Rgba top, Rgba bottom, Rgba border) { st.top = top; st.bottom = bottom; st.border = border; };
     if (name == "pink") set(Rgba::bytes(255, 150, 190), Rgba::bytes(236, 68, 128), Rgba::bytes(170, 30, 90));
     else if (name == "green") set(Rgba::bytes(160, 236, 120), Rgba::bytes(60, 180, 80), Rgba::bytes(30, 120, 50));
-    else if (name == "grey") set(Rgba::bytes(236, 232, 244), Rgba::bytes(190, 184, 206), Rgba::bytes(120, 112, 140));
+    else if (name == "grey") set(Rgba::bytes(206, 196, 224), Rgba::bytes(150, 138, 178), Rgba::bytes(96, 84, 124));
     else if (name == "violet") set(Rgba::bytes(196, 150, 250), Rgba::bytes(130, 70, 210), Rgba::bytes(80, 36, 150));
     else if (name == "gold") set(Rgba::bytes(255, 232, 120), Rgba::bytes(245, 165, 30), Rgba::bytes(180, 100, 10));
     else if (name == "sky") set(Rgba::bytes(160, 220, 255), Rgba::bytes(60, 140, 235), Rgba::bytes(30, 80, 170));

@@ -28,8 +28,9 @@ void addCharacterAnimations(SkeletonBuilder& b) {
     b.rotate("PhuiQuan", "arm_R2", {{0, 0}, {0.3, 30}, {0.55, 8}, {0.8, 30}, {1.05, 8}, {1.3, 30}, {1.6, 0}});
 
     // sotoc: runs a hand through her hair.
-    b.rotate("sotoc", "arm_L1", {{0, 0}, {0.5, 150}, {1.0, 140}, {1.4, 152}, {2.0, 0}});
-    b.rotate("sotoc", "arm_L2", {{0, 0}, {0.5, 100}, {1.0, 112}, {1.4, 98}, {2.0, 0}});
+    // (the hand comes to rest on the top of the head, the forearm in front of the hair)
+    b.rotate("sotoc", "arm_L1", {{0, 0}, {0.5, 165}, {1.0, 158}, {1.4, 166}, {2.0, 0}});
+    b.rotate("sotoc", "arm_L2", {{0, 0}, {0.5, 45}, {1.0, 56}, {1.4, 42}, {2.0, 0}});
     b.rotate("sotoc", "head", {{0, 0}, {0.5, -8}, {1.4, -6}, {2.0, 0}});
     b.rotate("sotoc", "torso", {{0, 0}, {0.5, 3}, {1.4, 3}, {2.0, 0}});
 
@@ -42,10 +43,11 @@ void addCharacterAnimations(SkeletonBuilder& b) {
     b.rotate("ChongNach", "head", {{0, 0}, {0.35, 5}, {1.6, 5}, {2.0, 0}});
 
     // Chup_anh: holds a camera up to take a photo.
-    b.rotate("Chup_anh", "arm_L1", hold(0.4, 1.6, 2.0, -150));
-    b.rotate("Chup_anh", "arm_L2", hold(0.4, 1.6, 2.0, -42));
-    b.rotate("Chup_anh", "arm_R1", hold(0.4, 1.6, 2.0, 150));
-    b.rotate("Chup_anh", "arm_R2", hold(0.4, 1.6, 2.0, 42));
+    // (elbows out at shoulder height, both hands meeting in front of the face)
+    b.rotate("Chup_anh", "arm_L1", hold(0.4, 1.6, 2.0, 130));
+    b.rotate("Chup_anh", "arm_L2", hold(0.4, 1.6, 2.0, 117));
+    b.rotate("Chup_anh", "arm_R1", hold(0.4, 1.6, 2.0, -130));
+    b.rotate("Chup_anh", "arm_R2", hold(0.4, 1.6, 2.0, -117));
     b.rotate("Chup_anh", "head", {{0, 0}, {0.4, 6}, {1.0, 4}, {1.6, 6}, {2.0, 0}});
 
     // ball: bounces on the spot with a squash on landing.
@@ -58,8 +60,8 @@ void addCharacterAnimations(SkeletonBuilder& b) {
     b.translate("nhay", "root", {{0, 0, 0}, {0.15, 0, -10}, {0.45, 0, 70}, {0.8, 0, 0}, {1.0, 0, 0}});
     b.rotate("nhay", "arm_L1", {{0, 0}, {0.45, 140}, {0.8, 20}, {1.0, 0}});
     b.rotate("nhay", "arm_R1", {{0, 0}, {0.45, -140}, {0.8, -20}, {1.0, 0}});
-    b.rotate("nhay", "leg_L2", {{0, 0}, {0.45, 25}, {0.8, 0}});
-    b.rotate("nhay", "leg_R2", {{0, 0}, {0.45, -25}, {0.8, 0}});
+    b.rotate("nhay", "leg_L2", {{0, 0}, {0.45, -7}, {0.8, 0}});
+    b.rotate("nhay", "leg_R2", {{0, 0}, {0.45, 7}, {0.8, 0}});
 }
 
 }  // namespace skel

@@ -248,6 +248,73 @@ void SkeletonBuilder::paintSetup(cairo_t* cr, const std::map<std::string, std::s
     }
 }
 
+namespace {
+double sampleKeys(const std::vector<Key>& keys, double t, bool second, double def) {
+    if (keys.empty()) return def;
+    auto value = [&](const Key& k) { return second ? k.b : k.a; };
+    if (t <= keys.front().time) return value(keys.front());
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].time) {
+            double f = (t - keys[i - 1].time) / std::max(1e-9, keys[i].time - keys[i - 1].time);
+            return value(keys[i - 1]) + (value(keys[i]) - value(keys[i - 1])) * f;
+        }
+    return value(keys.back());
+}
+}  // namespace
+
+void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
+                                const std::map<std::string, std::string>& overrides) const {
+    struct World { double x, y, rot, sx, sy; };
+    std::map<std::string, World> world;
+    auto a = anims_.find(anim);
+    for (const auto& b : bones_) {
+        double rot = 0, tx = 0, ty = 0, sx = 1, sy = 1;
+        if (a != anims_.end()) {
+            auto tl = a->second.bones.find(b.name);
+            if (tl != a->second.bones.end()) {
+                rot = sampleKeys(tl->second.rotate, t, false, 0);
+                tx = sampleKeys(tl->second.translate, t, false, 0);
+                ty = sampleKeys(tl->second.translate, t, true, 0);
+                sx = sampleKeys(tl->second.scale, t, false, 1);
+                sy = sampleKeys(tl->second.scale, t, true, 1);
+            }
+        }
+        const BoneDef* p = b.parent.empty() ? nullptr : findBone(b.parent);
+        // Local offset in skeleton space (y up), then into the parent's frame.
+        double lx = b.x - (p ? p->x : 0) + tx, ly = -(b.y - (p ? p->y : 0)) + ty;
+        World w{lx, ly, rot, sx * b.scale, sy * b.scale};
+        if (p) {
+            const World& pw = world[p->name];
+            double r = pw.rot * M_PI / 180;
+            double px = (lx * std::cos(r) - ly * std::sin(r)) * pw.sx, py = (lx * std::sin(r) + ly * std::cos(r)) * pw.sy;
+            w = {pw.x + px, pw.y + py, pw.rot + rot, pw.sx * sx, pw.sy * sy};
+        }
+        world[b.name] = w;
+    }
+    for (const auto& s : slots_) {
+        std::string key = s.attachment;
+        if (auto o = overrides.find(s.name); o != overrides.end()) key = o->second;
+        if (key.empty() || key == "0") continue;
+        auto sk = skins_.at("default").find(s.name);
+        if (sk == skins_.at("default").end()) continue;
+        auto at = sk->second.find(key);
+        if (at == sk->second.end()) continue;
+        cairo_surface_t* pic = regionPicture(at->second.path);
+        if (!pic) continue;
+        const World& w = world[s.bone];
+        double pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
+        cairo_save(cr);
+        cairo_translate(cr, w.x, -w.y);  // skeleton space → drawing space (y down)
+        cairo_rotate(cr, -w.rot * M_PI / 180);
+        cairo_scale(cr, w.sx, w.sy);
+        cairo_translate(cr, at->second.x - at->second.w / 2, -at->second.y - at->second.h / 2);
+        cairo_scale(cr, at->second.w / pw, at->second.h / ph);
+        cairo_set_source_surface(cr, pic, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
 bool SkeletonBuilder::regionBox(const std::string& path, Box& box) const {
     auto it = regionPlacement_.find(path);
     if (it == regionPlacement_.end()) return false;

@@ -99,6 +99,33 @@ bool writeOutfitPreview(const SkeletonBuilder& b, const ItemCatalog& cat, const 
     return ok;
 }
 
+// The player in a key pose of every animation: a check that the moves read as meant.
+bool writePosePreview(const SkeletonBuilder& b, const std::string& path) {
+    const std::vector<std::pair<std::string, double>> poses = {
+        {"gorvin", 1.0}, {"PhuiQuan", 0.3}, {"sotoc", 1.0}, {"ChongNach", 1.0},
+        {"Chup_anh", 1.0}, {"ball", 0.3}, {"nhay", 0.45}};
+    const int cellW = 230, cellH = 460;
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * int(poses.size()), cellH);
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_source_rgb(cr, 1, 0.94, 0.96);
+    cairo_paint(cr);
+    for (size_t i = 0; i < poses.size(); ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, cellW * (i + 0.5), cellH - 20);
+        cairo_scale(cr, 0.6, 0.6);
+        b.paintPose(cr, poses[i].first, poses[i].second);
+        cairo_restore(cr);
+        art::TextStyle ts;
+        ts.size = 16;
+        ts.color = art::Rgba::bytes(120, 40, 90);
+        art::drawText(cr, poses[i].first, cellW * (i + 0.5), 16, ts);
+    }
+    cairo_destroy(cr);
+    bool ok = art::writeImage(surf, path);
+    cairo_surface_destroy(surf);
+    return ok;
+}
+
 bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, const std::string& preview) {
     bool ok = true;
     SkeletonBuilder player("Player", kCharacterResolution);
@@ -118,6 +145,7 @@ bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, co
     ok = player.write(out) && ok;
     ok = writeThumbnails(player, cat.female(), out) && ok;
     if (!preview.empty()) ok = writeOutfitPreview(player, cat, preview + "/Player_outfits.png") && ok;
+    if (!preview.empty()) ok = writePosePreview(player, preview + "/Player_poses.png") && ok;
 
     SkeletonBuilder male("Male_character", kCharacterResolution);
     buildMaleRig(male);
