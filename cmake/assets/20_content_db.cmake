@@ -8,11 +8,15 @@ foreach(db ${NOVA_CONTENT_DBS})
   file(GLOB sql_files CONFIGURE_DEPENDS ${src_dir}/*.sql)
   list(SORT sql_files)
   set(out ${NOVA_ASSETS_DIR}/${db}.db)
+  # The file list itself, rewritten only when it changes, so that removing an
+  # SQL file rebuilds the database too.
+  set(list_file ${NOVA_BIN}/content_db/${db}.files)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${sql_files}\n")
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${NOVA_ASSETS_DIR}
     COMMAND $<TARGET_FILE:dbbuild> ${out} ${sql_files}
-    DEPENDS dbbuild ${sql_files}
+    DEPENDS dbbuild ${sql_files} ${list_file}
     COMMENT "Building content database ${db}.db"
     VERBATIM)
   list(APPEND NOVA_CONTENT_DB_OUTPUTS ${out})
