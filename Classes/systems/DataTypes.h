@@ -1,6 +1,7 @@
 // Content records read from the content databases: plain value types copied
-// whole. Member defaults are the "empty record" a lookup returns when nothing
-// matches; rowDefaults() gives the values a loaded row keeps for NULL columns.
+// whole. Member defaults form the empty record (numbers 0, texts and lists
+// empty, the id -1 where the record's id defaults to -1) that lookups return
+// when nothing matches; rowDefaults() gives what a row keeps for NULL columns.
 #pragma once
 
 #include <string>
