@@ -1,7 +1,6 @@
-// Content records read from the content databases: plain value types copied
-// whole. Member defaults form the empty record (numbers 0, texts and lists
-// empty, the id -1 where the record's id defaults to -1) that lookups return
-// when nothing matches; rowDefaults() gives what a row keeps for NULL columns.
+// Content records of the content databases, plain values copied whole. Member defaults
+// form the empty record a failed lookup returns (numbers 0, some ids -1); rowDefaults()
+// gives what a loaded row keeps for NULL columns.
 #pragma once
 
 #include <string>
