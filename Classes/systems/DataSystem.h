@@ -1,7 +1,6 @@
-// Owner of the game's content: copies the three database files into the
-// writable directory at launch, reads every content table into memory once,
-// and answers the lookups over it (scenes, projects and project tasks are read
-// from the content database on demand). Records are returned as copies.
+// Owner of the game's content: copies the three database files into the writable
+// directory at launch, reads every content table into memory once and answers the
+// lookups over it (scenes, projects, project tasks on demand), always with copies.
 #pragma once
 
 #include <map>
