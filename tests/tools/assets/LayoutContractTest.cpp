@@ -3,11 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/base/RefPtr.h"
 #include <map>
 #include <set>
 #include <vector>
 
 #include "AssetFiles.h"
+#include "engine/core/Node.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextField.h"
+#include "support/LogCapture.h"
+#include "support/StageFixture.h"
 
 using rapidjson::Value;
 
@@ -230,4 +243,64 @@ TEST(LayoutContract, EveryDocumentFollowsTheFormatAndItsPicturesExist) {
         ++checked;
     }
     EXPECT_GE(checked, kRequired.size());
+}
+
+namespace {
+
+class EngineLayouts : public testing_support::StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(asset_test::assets().string() + "/", true);
+    }
+};
+
+bool kindMatches(engine::Node* n, const std::string& kind) {
+    if (kind.empty()) return true;
+    if (kind == "Button") return dynamic_cast<engine::Button*>(n);
+    if (kind == "TextField") return dynamic_cast<engine::TextField*>(n);
+    if (kind == "Text*") return dynamic_cast<engine::Text*>(n);
+    if (kind == "LoadingBar") return dynamic_cast<engine::LoadingBar*>(n);
+    if (kind == "ScrollView") return dynamic_cast<engine::ScrollView*>(n);
+    if (kind == "ListView") return dynamic_cast<engine::ListView*>(n);
+    if (kind == "Panel") return dynamic_cast<engine::Panel*>(n);
+    return true;
+}
+
+}  // namespace
+
+// The game's own loader builds every document without a log line, and the children the game looks up
+// are found the way the game finds them (by name, directly or anywhere below) with the widget kind it casts to.
+TEST_F(EngineLayouts, LoaderBuildsEveryDocumentCleanlyWithItsChildren) {
+    for (const auto& entry : std::filesystem::directory_iterator(asset_test::assets() / "layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string stem = entry.path().stem().string();
+        testing_support::LogCapture log;
+        engine::RefPtr<engine::Node> root(engine::LayoutLoader::load(stem + ".csb"));
+        ASSERT_TRUE(root) << stem;
+        for (const auto& l : log.lines())
+            EXPECT_LT(l.level, engine::LogLevel::Warn) << stem << ": " << l.text;
+        auto it = kRequired.find(stem);
+        if (it == kRequired.end()) continue;
+        for (const auto& req : it->second) {
+            std::string spec = req, kind;
+            bool direct = !spec.empty() && spec[0] == '=';
+            if (direct) spec = spec.substr(1);
+            if (auto colon = spec.find(':'); colon != std::string::npos) {
+                kind = spec.substr(colon + 1);
+                spec = spec.substr(0, colon);
+            }
+            engine::Node* node = root.get();
+            for (size_t start = 0; node && start <= spec.size();) {
+                size_t slash = spec.find('/', start);
+                std::string part = spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                if (part[0] == '#') node = node->findChildByTagRecursive(std::stoi(part.substr(1)));
+                else node = direct ? node->getChildByName(part) : node->findChildByNameRecursive(part);
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            ASSERT_TRUE(node) << stem << ": the loader gives no child " << req;
+            EXPECT_TRUE(kindMatches(node, kind)) << stem << ": " << req << " is not a " << kind;
+        }
+    }
 }
