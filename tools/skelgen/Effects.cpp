@@ -140,11 +140,13 @@ void buildFinger(SkeletonBuilder& b) {
     b.bone("ring", "root", 0, 0);
     b.slot("ring", "ring", "ring");
     b.slot("hand", "hand", "hand");
-    b.region("default", "ring", "ring", "finger_ring", {-36, -36, 36, 36}, [](cairo_t* cr) {
-        cairo_arc(cr, 0, 0, 30, 0, 2 * M_PI);
-        stroke(cr, art::Rgba::bytes(255, 255, 255, 230), 5);
+    b.region("default", "ring", "ring", "finger_ring", {-56, -56, 56, 56}, [](cairo_t* cr) {
+        cairo_arc(cr, 0, 0, 48, 0, 2 * M_PI);
+        stroke(cr, art::Rgba::bytes(255, 255, 255, 230), 8);
     });
-    b.region("default", "hand", "hand", "finger_hand", {-16, -8, 92, 112}, [](cairo_t* cr) {
+    // Drawn large: the game shows the finger at a scale of 0.4.
+    b.region("default", "hand", "hand", "finger_hand", {-26, -13, 148, 180}, [](cairo_t* cr) {
+        cairo_scale(cr, 1.6, 1.6);
         art::Rgba skin = rgb(255, 226, 212), line = rgb(170, 110, 100);
         cairo_save(cr);
         cairo_rotate(cr, -0.6);
@@ -156,7 +158,7 @@ void buildFinger(SkeletonBuilder& b) {
         cairo_rectangle(cr, 44, 96, 40, 14);
         fill(cr, rgb(255, 110, 160));
     });
-    b.translate("ngon tay", "hand", {{0, 12, -12}, {0.35, 0, 0}, {0.5, 0, 0}, {1.0, 12, -12}});
+    b.translate("ngon tay", "hand", {{0, 20, -20}, {0.35, 0, 0}, {0.5, 0, 0}, {1.0, 20, -20}});
     b.scale("ngon tay", "ring", {{0, 0.3, 0.3}, {0.35, 0.3, 0.3}, {0.8, 1.3, 1.3}, {1.0, 1.3, 1.3}});
     b.colorKeys("ngon tay", "ring", {{0, "ffffff00"}, {0.35, "ffffffff"}, {0.8, "ffffff00"}, {1.0, "ffffff00"}});
 }
@@ -236,13 +238,19 @@ void buildCall(SkeletonBuilder& b) {
     b.region("default", "phone", "phone", "call_phone", {-30, -30, 30, 30}, [](cairo_t* cr) {
         cairo_arc(cr, 0, 0, 27, 0, 2 * M_PI);
         paint(cr, rgb(90, 210, 110), rgb(30, 130, 60), 2.5);
+        // A handset: a thick arc with the ear and mouth pieces at its ends.
         cairo_save(cr);
-        cairo_rotate(cr, -0.7);
-        limbPath(cr, {0, -13}, {0, 13}, 9, 9);
-        fill(cr, rgb(255, 255, 255));
-        ellipsePath(cr, 0, -14, 8, 5);
-        ellipsePath(cr, 0, 14, 8, 5);
-        fill(cr, rgb(255, 255, 255));
+        cairo_rotate(cr, 0.35);
+        cairo_arc(cr, 4, -2, 13, 0.55 * M_PI, 1.45 * M_PI);
+        stroke(cr, rgb(255, 255, 255), 7);
+        for (double a : {0.55 * M_PI, 1.45 * M_PI}) {
+            cairo_save(cr);
+            cairo_translate(cr, 4 + 13 * std::cos(a), -2 + 13 * std::sin(a));
+            cairo_rotate(cr, a + M_PI / 2);
+            ellipsePath(cr, 0, 0, 7.5, 4.5);
+            fill(cr, rgb(255, 255, 255));
+            cairo_restore(cr);
+        }
         cairo_restore(cr);
     });
     b.rotate("calling", "phone", {{0, 0}, {0.1, 14}, {0.2, -14}, {0.3, 14}, {0.4, -14}, {0.5, 0}, {0.8, 0}});

@@ -263,7 +263,7 @@ double sampleKeys(const std::vector<Key>& keys, double t, bool second, double de
 }  // namespace
 
 void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
-                                const std::map<std::string, std::string>& overrides) const {
+                                const std::map<std::string, std::string>& overrides, const std::string& skin) const {
     struct World { double x, y, rot, sx, sy; };
     std::map<std::string, World> world;
     auto a = anims_.find(anim);
@@ -295,11 +295,17 @@ void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
         std::string key = s.attachment;
         if (auto o = overrides.find(s.name); o != overrides.end()) key = o->second;
         if (key.empty() || key == "0") continue;
-        auto sk = skins_.at("default").find(s.name);
-        if (sk == skins_.at("default").end()) continue;
-        auto at = sk->second.find(key);
-        if (at == sk->second.end()) continue;
-        cairo_surface_t* pic = regionPicture(at->second.path);
+        const AttachmentDef* found = nullptr;
+        for (const std::string& sn : {skin, std::string("default")}) {
+            auto sk = skins_.find(sn);
+            if (found || sk == skins_.end()) continue;
+            auto sl = sk->second.find(s.name);
+            if (sl == sk->second.end()) continue;
+            auto at = sl->second.find(key);
+            if (at != sl->second.end()) found = &at->second;
+        }
+        if (!found) continue;
+        cairo_surface_t* pic = regionPicture(found->path);
         if (!pic) continue;
         const World& w = world[s.bone];
         double pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
@@ -307,8 +313,8 @@ void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
         cairo_translate(cr, w.x, -w.y);  // skeleton space → drawing space (y down)
         cairo_rotate(cr, -w.rot * M_PI / 180);
         cairo_scale(cr, w.sx, w.sy);
-        cairo_translate(cr, at->second.x - at->second.w / 2, -at->second.y - at->second.h / 2);
-        cairo_scale(cr, at->second.w / pw, at->second.h / ph);
+        cairo_translate(cr, found->x - found->w / 2, -found->y - found->h / 2);
+        cairo_scale(cr, found->w / pw, found->h / ph);
         cairo_set_source_surface(cr, pic, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);

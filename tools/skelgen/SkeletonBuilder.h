@@ -90,7 +90,7 @@ public:
     // Paints the skeleton posed by an animation at time t (rotation, translation and scale keys,
     // linear between keys): a check that the moves look as meant.
     void paintPose(cairo_t* cr, const std::string& anim, double t,
-                   const std::map<std::string, std::string>& overrides = {}) const;
+                   const std::map<std::string, std::string>& overrides = {}, const std::string& skin = "default") const;
 
     const std::string& name() const { return name_; }
     std::vector<std::string> slotNames() const;

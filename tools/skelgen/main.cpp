@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -165,40 +166,57 @@ bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, co
     return ok;
 }
 
-bool buildEffects(const std::string& rewardsPath, const std::string& out) {
+// Each effect skeleton at a few moments of its animation, for the asset preview.
+void paintEffectRow(cairo_t* cr, const SkeletonBuilder& b, const std::string& anim, const std::string& skin,
+                    double length, int row, double scale) {
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 110 + i * 200, 140 + row * 220);
+        cairo_scale(cr, scale, scale);
+        b.paintPose(cr, anim, length * i / 4.0, {}, skin);
+        cairo_restore(cr);
+    }
+    art::TextStyle ts;
+    ts.size = 14;
+    ts.align = -1;
+    ts.color = art::Rgba::bytes(120, 40, 90);
+    art::drawText(cr, b.name() + " / " + anim, 10, 20 + row * 220, ts);
+}
+
+bool buildEffects(const std::string& rewardsPath, const std::string& out, const std::string& preview) {
     std::vector<RewardSkin> rewards;
     if (!readRewardSkins(rewardsPath, rewards)) return false;
     bool ok = true;
-    {
-        SkeletonBuilder b("car", 1.0);
-        buildCar(b);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 820, 6 * 220);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 1, 0.94, 0.96);
+    cairo_paint(cr);
+    struct Effect {
+        const char* name;
+        std::function<void(SkeletonBuilder&)> build;
+        const char* anim;
+        const char* skin;
+        double length, scale;
+    };
+    const Effect effects[] = {
+        {"car", buildCar, "anim_car", "red", 1.0, 0.6},
+        {"mui ten", buildArrow, "mui ten", "default", 0.8, 1.0},
+        {"ngon tay", buildFinger, "ngon tay", "default", 1.0, 0.6},
+        {"hidden_reward", [&](SkeletonBuilder& b) { buildHiddenReward(b, rewards); }, "animation",
+         rewards.empty() ? "default" : rewards[0].name.c_str(), 1.2, 1.0},
+        {"explosive", buildExplosive, "explosive", "default", 0.6, 1.0},
+        {"call", buildCall, "calling", "default", 0.8, 1.2},
+    };
+    int row = 0;
+    for (const Effect& e : effects) {
+        SkeletonBuilder b(e.name, 1.0);
+        e.build(b);
         ok = b.write(out) && ok;
+        paintEffectRow(cr, b, e.anim, e.skin, e.length, row++, e.scale);
     }
-    {
-        SkeletonBuilder b("mui ten", 1.0);
-        buildArrow(b);
-        ok = b.write(out) && ok;
-    }
-    {
-        SkeletonBuilder b("ngon tay", 1.0);
-        buildFinger(b);
-        ok = b.write(out) && ok;
-    }
-    {
-        SkeletonBuilder b("hidden_reward", 1.0);
-        buildHiddenReward(b, rewards);
-        ok = b.write(out) && ok;
-    }
-    {
-        SkeletonBuilder b("explosive", 1.0);
-        buildExplosive(b);
-        ok = b.write(out) && ok;
-    }
-    {
-        SkeletonBuilder b("call", 1.0);
-        buildCall(b);
-        ok = b.write(out) && ok;
-    }
+    cairo_destroy(cr);
+    if (!preview.empty()) ok = art::writeImage(sheet, preview + "/effects.png") && ok;
+    cairo_surface_destroy(sheet);
     return writeRewardPictures(out, rewards) && ok;
 }
 
@@ -369,7 +387,7 @@ int main(int argc, char** argv) {
     }
     ItemCatalog cat;
     if (!cat.load(items)) return 1;
-    bool ok = npc.empty() ? buildReferenceCharacters(cat, out, preview) && buildEffects(rewards, out) : buildNpc(cat, npc, out, preview);
+    bool ok = npc.empty() ? buildReferenceCharacters(cat, out, preview) && buildEffects(rewards, out, preview) : buildNpc(cat, npc, out, preview);
     if (!ok) return 1;
     if (!stamp.empty()) std::ofstream(stamp) << "ok\n";
     return 0;
