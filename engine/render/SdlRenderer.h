@@ -1,15 +1,17 @@
-// The SDL2 renderer backend: draws with SDL_RenderGeometry into an offscreen
-// RGBA surface through SDL's software renderer, so a window and a headless
-// run make the same pixels. The desktop window shows the surface with present().
-// Supports all four blend modes (screen is approximated by additive in SDL's
-// software rasteriser, which has no custom blend equations).
+// The SDL2 renderer backend: an offscreen ARGB surface that frames are drawn
+// into (by the software rasteriser: exact edges, bilinear sampling, all four
+// blend modes, clipping), read back for screenshots, and shown in a desktop
+// window with present(). A window and a headless run make the same pixels.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -28,6 +30,7 @@ public:
     bool resize(int pixelWidth, int pixelHeight);
     bool setTargetSize(int pixelWidth, int pixelHeight) override { return resize(pixelWidth, pixelHeight); }
 
+    void endFrame() override;
     void clear(const Color4B& color) override;
     void drawTriangles(Texture* texture, const RenderVertex* vertices, size_t vertexCount, const uint16_t* indices,
                        size_t indexCount, BlendMode blend) override;
@@ -43,23 +46,36 @@ protected:
 private:
     SdlRenderer() = default;
     bool makeTarget(int w, int h);
-    SDL_Texture* textureFor(Texture* texture);
-    void drawTrianglesDirect(SDL_Texture* sdl, const RenderVertex* vertices, size_t vertexCount,
-                             const uint16_t* indices, size_t indexCount);
+    const RasterTexture* textureFor(Texture* texture);
+    // Draws the recorded triangles: the target is cut into horizontal bands
+    // drawn in parallel, each band taking every command in order, so the
+    // pixels do not depend on the number of threads.
+    void flush();
 
     uint32_t _id = 0;
     SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    std::shared_ptr<bool> _alive;
+    SoftwareRasterizer _raster;
+    RasterTexture _current;
     // Window presentation.
     SDL_Window* _presentWindow = nullptr;
     SDL_Renderer* _presentRenderer = nullptr;
     SDL_Texture* _presentTexture = nullptr;
     int _presentW = 0, _presentH = 0;
-    std::vector<float> _xy, _uv;
-    std::vector<uint8_t> _rgba;
+    struct Command {
+        RefPtr<Texture> texture;  // kept alive until drawn
+        RasterTexture raster;
+        BlendMode blend;
+        bool clipOn;
+        int clip[4];
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    std::vector<Command> _commands;
+    std::vector<float> _xy;
+    std::vector<RenderVertex> _vertices;
+    std::vector<uint16_t> _indices;
     bool _clipOn = false;
     int _clip[4] = {0, 0, 0, 0};
+    int _threads = 1;
 };
 
 }  // namespace engine
