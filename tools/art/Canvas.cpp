@@ -10,17 +10,17 @@ namespace {
 const std::map<std::string, Rgba>& palette() {
     // The game's warm palette; recipes may name these instead of writing hex values.
     static const std::map<std::string, Rgba> p = {
-        {"white", Rgba::bytes(255, 255, 255)},   {"black", Rgba::bytes(0, 0, 0)},
-        {"ink", Rgba::bytes(58, 36, 52)},        {"cream", Rgba::bytes(255, 246, 236)},
-        {"blush", Rgba::bytes(255, 214, 224)},   {"pink", Rgba::bytes(255, 110, 160)},
-        {"rose", Rgba::bytes(232, 64, 120)},     {"berry", Rgba::bytes(170, 40, 100)},
-        {"peach", Rgba::bytes(255, 190, 150)},   {"coral", Rgba::bytes(255, 128, 100)},
-        {"gold", Rgba::bytes(255, 196, 60)},     {"amber", Rgba::bytes(240, 150, 30)},
-        {"lilac", Rgba::bytes(196, 160, 240)},   {"violet", Rgba::bytes(128, 70, 200)},
-        {"mint", Rgba::bytes(120, 220, 180)},    {"teal", Rgba::bytes(30, 160, 150)},
-        {"sky", Rgba::bytes(120, 190, 255)},     {"navy", Rgba::bytes(40, 56, 110)},
-        {"green", Rgba::bytes(90, 200, 90)},     {"red", Rgba::bytes(230, 60, 70)},
-        {"grey", Rgba::bytes(150, 150, 160)},    {"none", Rgba{0, 0, 0, 0}},
+        {"white", Rgba::bytes(255, 255, 255)}, {"black", Rgba::bytes(0, 0, 0)},
+        {"ink", Rgba::bytes(58, 36, 52)},      {"cream", Rgba::bytes(255, 246, 236)},
+        {"blush", Rgba::bytes(255, 214, 224)}, {"pink", Rgba::bytes(255, 110, 160)},
+        {"rose", Rgba::bytes(232, 64, 120)},   {"berry", Rgba::bytes(170, 40, 100)},
+        {"peach", Rgba::bytes(255, 190, 150)}, {"coral", Rgba::bytes(255, 128, 100)},
+        {"gold", Rgba::bytes(255, 196, 60)},   {"amber", Rgba::bytes(240, 150, 30)},
+        {"lilac", Rgba::bytes(196, 160, 240)}, {"violet", Rgba::bytes(128, 70, 200)},
+        {"mint", Rgba::bytes(120, 220, 180)},  {"teal", Rgba::bytes(30, 160, 150)},
+        {"sky", Rgba::bytes(120, 190, 255)},   {"navy", Rgba::bytes(40, 56, 110)},
+        {"green", Rgba::bytes(90, 200, 90)},   {"red", Rgba::bytes(230, 60, 70)},
+        {"grey", Rgba::bytes(150, 150, 160)},  {"none", Rgba{0, 0, 0, 0}},
     };
     return p;
 }
@@ -53,7 +53,9 @@ bool parseColorText(const std::string& text, Rgba& out) {
     return true;
 }
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
@@ -146,8 +148,10 @@ void starPath(cairo_t* cr, double cx, double cy, double r, double inner, int poi
         double a = rotation - M_PI / 2 + i * M_PI / points;
         double rr = (i % 2 == 0) ? r : inner;
         double px = cx + rr * std::cos(a), py = cy + rr * std::sin(a);
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
     }
     cairo_close_path(cr);
 }

@@ -9,7 +9,9 @@ namespace art {
 
 struct Rgba {
     double r = 0, g = 0, b = 0, a = 1;
-    static Rgba bytes(int r, int g, int b, int a = 255) { return {r / 255.0, g / 255.0, b / 255.0, a / 255.0}; }
+    static Rgba bytes(int r, int g, int b, int a = 255) {
+        return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
+    }
     Rgba mix(const Rgba& o, double t) const {
         return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
     }

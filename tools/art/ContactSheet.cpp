@@ -74,12 +74,14 @@ bool writeContactSheet(const std::string& outPath, const std::vector<std::string
     cairo_paint(cr);
     bool allLoaded = true;
     for (int i = 0; i < n; ++i) {
-        int cx = pad + (i % columns) * (cellWidth + pad), cy = pad + (i / columns) * (cellHeight + labelH + pad);
+        int cx = pad + (i % columns) * (cellWidth + pad),
+            cy = pad + (i / columns) * (cellHeight + labelH + pad);
         for (int y = 0; y < cellHeight; y += 12)
             for (int x = 0; x < cellWidth; x += 12) {
                 bool dark = ((x / 12) + (y / 12)) % 2;
                 cairo_set_source_rgb(cr, dark ? 0.78 : 0.88, dark ? 0.78 : 0.88, dark ? 0.80 : 0.90);
-                cairo_rectangle(cr, cx + x, cy + y, std::min(12, cellWidth - x), std::min(12, cellHeight - y));
+                cairo_rectangle(cr, cx + x, cy + y, std::min(12, cellWidth - x),
+                                std::min(12, cellHeight - y));
                 cairo_fill(cr);
             }
         cairo_surface_t* p = loadPicture(pictures[i]);

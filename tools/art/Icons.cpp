@@ -68,11 +68,19 @@ void gem(cairo_t* cr) {
     fillStroke(cr, Rgba::bytes(255, 150, 230), Rgba::bytes(170, 40, 200));
     setColor(cr, Rgba::bytes(255, 220, 250, 200));
     cairo_set_line_width(cr, 0.03);
-    cairo_move_to(cr, 0.05, 0.40); cairo_line_to(cr, 0.95, 0.40);
-    cairo_move_to(cr, 0.35, 0.18); cairo_line_to(cr, 0.28, 0.40); cairo_line_to(cr, 0.5, 0.92);
-    cairo_move_to(cr, 0.65, 0.18); cairo_line_to(cr, 0.72, 0.40); cairo_line_to(cr, 0.5, 0.92);
+    cairo_move_to(cr, 0.05, 0.40);
+    cairo_line_to(cr, 0.95, 0.40);
+    cairo_move_to(cr, 0.35, 0.18);
+    cairo_line_to(cr, 0.28, 0.40);
+    cairo_line_to(cr, 0.5, 0.92);
+    cairo_move_to(cr, 0.65, 0.18);
+    cairo_line_to(cr, 0.72, 0.40);
+    cairo_line_to(cr, 0.5, 0.92);
     cairo_stroke(cr);
-    cairo_move_to(cr, 0.3, 0.22); cairo_line_to(cr, 0.45, 0.22); cairo_line_to(cr, 0.38, 0.36); cairo_close_path(cr);
+    cairo_move_to(cr, 0.3, 0.22);
+    cairo_line_to(cr, 0.45, 0.22);
+    cairo_line_to(cr, 0.38, 0.36);
+    cairo_close_path(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     cairo_fill(cr);
 }
@@ -115,7 +123,10 @@ void level(cairo_t* cr) {
     t.outline = Rgba::bytes(20, 70, 160);
     t.outlineWidth = 0.035;
     drawText(cr, "LV", 0.42, 0.52, t);
-    cairo_move_to(cr, 0.80, 0.30); cairo_line_to(cr, 0.92, 0.46); cairo_line_to(cr, 0.68, 0.46); cairo_close_path(cr);
+    cairo_move_to(cr, 0.80, 0.30);
+    cairo_line_to(cr, 0.92, 0.46);
+    cairo_line_to(cr, 0.68, 0.46);
+    cairo_close_path(cr);
     setColor(cr, Rgba::bytes(255, 230, 80));
     cairo_fill_preserve(cr);
     outline(cr, 0.03);
@@ -130,7 +141,8 @@ void phone(cairo_t* cr) {
     cairo_arc(cr, 0.5, 0.85, 0.04, 0, 2 * M_PI);
     setColor(cr, Rgba::bytes(255, 230, 240));
     cairo_fill(cr);
-    cairo_move_to(cr, 0.36, 0.22); cairo_line_to(cr, 0.48, 0.22);
+    cairo_move_to(cr, 0.36, 0.22);
+    cairo_line_to(cr, 0.48, 0.22);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
@@ -138,8 +150,11 @@ void phone(cairo_t* cr) {
 
 void shop(cairo_t* cr) {
     // A shopping bag with a bow.
-    cairo_move_to(cr, 0.14, 0.34); cairo_line_to(cr, 0.86, 0.34); cairo_line_to(cr, 0.92, 0.94);
-    cairo_line_to(cr, 0.08, 0.94); cairo_close_path(cr);
+    cairo_move_to(cr, 0.14, 0.34);
+    cairo_line_to(cr, 0.86, 0.34);
+    cairo_line_to(cr, 0.92, 0.94);
+    cairo_line_to(cr, 0.08, 0.94);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(255, 150, 190), Rgba::bytes(230, 60, 130));
     cairo_arc(cr, 0.5, 0.34, 0.18, M_PI, 2 * M_PI);
     setColor(cr, kInk);
@@ -165,7 +180,9 @@ void quest(cairo_t* cr) {
     setColor(cr, Rgba::bytes(150, 110, 220));
     cairo_fill_preserve(cr);
     outline(cr, 0.04);
-    cairo_move_to(cr, 0.32, 0.52); cairo_line_to(cr, 0.45, 0.66); cairo_line_to(cr, 0.70, 0.36);
+    cairo_move_to(cr, 0.32, 0.52);
+    cairo_line_to(cr, 0.45, 0.66);
+    cairo_line_to(cr, 0.70, 0.36);
     setColor(cr, Rgba::bytes(60, 180, 90));
     cairo_set_line_width(cr, 0.09);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -177,7 +194,8 @@ void person(cairo_t* cr, double cx, double cy, double s, const Rgba& top, const 
     cairo_arc(cr, cx, cy - 0.18 * s, 0.16 * s, 0, 2 * M_PI);
     fillStroke(cr, Rgba::bytes(255, 230, 215), Rgba::bytes(245, 200, 180), cy - 0.34 * s, cy);
     cairo_move_to(cr, cx - 0.30 * s, cy + 0.42 * s);
-    cairo_curve_to(cr, cx - 0.30 * s, cy + 0.02 * s, cx + 0.30 * s, cy + 0.02 * s, cx + 0.30 * s, cy + 0.42 * s);
+    cairo_curve_to(cr, cx - 0.30 * s, cy + 0.02 * s, cx + 0.30 * s, cy + 0.02 * s, cx + 0.30 * s,
+                   cy + 0.42 * s);
     cairo_close_path(cr);
     fillStroke(cr, top, bottom, cy, cy + 0.42 * s);
 }
@@ -196,8 +214,14 @@ void news(cairo_t* cr) {
     setColor(cr, Rgba::bytes(150, 140, 170));
     cairo_set_line_width(cr, 0.05);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (double y : {0.30, 0.40, 0.50}) { cairo_move_to(cr, 0.54, y); cairo_line_to(cr, 0.82, y); }
-    for (double y : {0.62, 0.72}) { cairo_move_to(cr, 0.16, y); cairo_line_to(cr, 0.82, y); }
+    for (double y : {0.30, 0.40, 0.50}) {
+        cairo_move_to(cr, 0.54, y);
+        cairo_line_to(cr, 0.82, y);
+    }
+    for (double y : {0.62, 0.72}) {
+        cairo_move_to(cr, 0.16, y);
+        cairo_line_to(cr, 0.82, y);
+    }
     cairo_stroke(cr);
 }
 
@@ -236,9 +260,15 @@ void gift(cairo_t* cr) {
 }
 
 void shirt(cairo_t* cr) {
-    cairo_move_to(cr, 0.36, 0.10); cairo_line_to(cr, 0.10, 0.24); cairo_line_to(cr, 0.18, 0.46);
-    cairo_line_to(cr, 0.28, 0.42); cairo_line_to(cr, 0.28, 0.92); cairo_line_to(cr, 0.72, 0.92);
-    cairo_line_to(cr, 0.72, 0.42); cairo_line_to(cr, 0.82, 0.46); cairo_line_to(cr, 0.90, 0.24);
+    cairo_move_to(cr, 0.36, 0.10);
+    cairo_line_to(cr, 0.10, 0.24);
+    cairo_line_to(cr, 0.18, 0.46);
+    cairo_line_to(cr, 0.28, 0.42);
+    cairo_line_to(cr, 0.28, 0.92);
+    cairo_line_to(cr, 0.72, 0.92);
+    cairo_line_to(cr, 0.72, 0.42);
+    cairo_line_to(cr, 0.82, 0.46);
+    cairo_line_to(cr, 0.90, 0.24);
     cairo_line_to(cr, 0.64, 0.10);
     cairo_curve_to(cr, 0.60, 0.20, 0.40, 0.20, 0.36, 0.10);
     cairo_close_path(cr);
@@ -246,9 +276,14 @@ void shirt(cairo_t* cr) {
 }
 
 void pants(cairo_t* cr) {
-    cairo_move_to(cr, 0.24, 0.08); cairo_line_to(cr, 0.76, 0.08); cairo_line_to(cr, 0.84, 0.92);
-    cairo_line_to(cr, 0.58, 0.92); cairo_line_to(cr, 0.5, 0.38); cairo_line_to(cr, 0.42, 0.92);
-    cairo_line_to(cr, 0.16, 0.92); cairo_close_path(cr);
+    cairo_move_to(cr, 0.24, 0.08);
+    cairo_line_to(cr, 0.76, 0.08);
+    cairo_line_to(cr, 0.84, 0.92);
+    cairo_line_to(cr, 0.58, 0.92);
+    cairo_line_to(cr, 0.5, 0.38);
+    cairo_line_to(cr, 0.42, 0.92);
+    cairo_line_to(cr, 0.16, 0.92);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(130, 170, 240), Rgba::bytes(50, 90, 180));
     cairo_rectangle(cr, 0.24, 0.08, 0.52, 0.08);
     setColor(cr, Rgba::bytes(40, 70, 150));
@@ -281,8 +316,11 @@ void necklace(cairo_t* cr) {
         cairo_fill_preserve(cr);
         outline(cr, 0.02);
     }
-    cairo_move_to(cr, 0.5, 0.66); cairo_line_to(cr, 0.62, 0.80); cairo_line_to(cr, 0.5, 0.94);
-    cairo_line_to(cr, 0.38, 0.80); cairo_close_path(cr);
+    cairo_move_to(cr, 0.5, 0.66);
+    cairo_line_to(cr, 0.62, 0.80);
+    cairo_line_to(cr, 0.5, 0.94);
+    cairo_line_to(cr, 0.38, 0.80);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(255, 150, 220), Rgba::bytes(190, 50, 180));
 }
 
@@ -325,7 +363,8 @@ void hair(cairo_t* cr) {
     cairo_curve_to(cr, 0.08, 0.40, 0.14, 0.08, 0.5, 0.08);
     cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(190, 120, 80), Rgba::bytes(120, 65, 40));
-    cairo_move_to(cr, 0.36, 0.16); cairo_curve_to(cr, 0.30, 0.24, 0.26, 0.34, 0.26, 0.40);
+    cairo_move_to(cr, 0.36, 0.16);
+    cairo_curve_to(cr, 0.30, 0.24, 0.26, 0.34, 0.26, 0.40);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_set_line_width(cr, 0.04);
     cairo_stroke(cr);
@@ -334,7 +373,9 @@ void hair(cairo_t* cr) {
 void check(cairo_t* cr) {
     cairo_arc(cr, 0.5, 0.5, 0.44, 0, 2 * M_PI);
     fillStroke(cr, Rgba::bytes(140, 230, 130), Rgba::bytes(50, 170, 70));
-    cairo_move_to(cr, 0.28, 0.52); cairo_line_to(cr, 0.44, 0.68); cairo_line_to(cr, 0.72, 0.34);
+    cairo_move_to(cr, 0.28, 0.52);
+    cairo_line_to(cr, 0.44, 0.68);
+    cairo_line_to(cr, 0.72, 0.34);
     setColor(cr, Rgba::bytes(255, 255, 255));
     cairo_set_line_width(cr, 0.11);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -345,8 +386,10 @@ void check(cairo_t* cr) {
 void cross(cairo_t* cr) {
     cairo_arc(cr, 0.5, 0.5, 0.44, 0, 2 * M_PI);
     fillStroke(cr, Rgba::bytes(255, 140, 150), Rgba::bytes(220, 50, 80));
-    cairo_move_to(cr, 0.33, 0.33); cairo_line_to(cr, 0.67, 0.67);
-    cairo_move_to(cr, 0.67, 0.33); cairo_line_to(cr, 0.33, 0.67);
+    cairo_move_to(cr, 0.33, 0.33);
+    cairo_line_to(cr, 0.67, 0.67);
+    cairo_move_to(cr, 0.67, 0.33);
+    cairo_line_to(cr, 0.33, 0.67);
     setColor(cr, Rgba::bytes(255, 255, 255));
     cairo_set_line_width(cr, 0.11);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -407,8 +450,10 @@ void hanger(cairo_t* cr) {
 void plus(cairo_t* cr) {
     cairo_arc(cr, 0.5, 0.5, 0.44, 0, 2 * M_PI);
     fillStroke(cr, Rgba::bytes(150, 235, 140), Rgba::bytes(60, 180, 70));
-    cairo_move_to(cr, 0.5, 0.27); cairo_line_to(cr, 0.5, 0.73);
-    cairo_move_to(cr, 0.27, 0.5); cairo_line_to(cr, 0.73, 0.5);
+    cairo_move_to(cr, 0.5, 0.27);
+    cairo_line_to(cr, 0.5, 0.73);
+    cairo_move_to(cr, 0.27, 0.5);
+    cairo_line_to(cr, 0.73, 0.5);
     setColor(cr, Rgba::bytes(255, 255, 255));
     cairo_set_line_width(cr, 0.12);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -417,7 +462,9 @@ void plus(cairo_t* cr) {
 
 void chat(cairo_t* cr) {
     roundedRect(cr, 0.06, 0.10, 0.88, 0.62, 0.22);
-    cairo_move_to(cr, 0.30, 0.70); cairo_line_to(cr, 0.22, 0.94); cairo_line_to(cr, 0.50, 0.70);
+    cairo_move_to(cr, 0.30, 0.70);
+    cairo_line_to(cr, 0.22, 0.94);
+    cairo_line_to(cr, 0.50, 0.70);
     fillStroke(cr, Rgba::bytes(255, 255, 255), Rgba::bytes(240, 225, 245));
     for (double x : {0.30, 0.5, 0.70}) {
         cairo_arc(cr, x, 0.41, 0.065, 0, 2 * M_PI);
@@ -427,9 +474,14 @@ void chat(cairo_t* cr) {
 }
 
 void crown(cairo_t* cr) {
-    cairo_move_to(cr, 0.10, 0.80); cairo_line_to(cr, 0.06, 0.30); cairo_line_to(cr, 0.30, 0.50);
-    cairo_line_to(cr, 0.50, 0.16); cairo_line_to(cr, 0.70, 0.50); cairo_line_to(cr, 0.94, 0.30);
-    cairo_line_to(cr, 0.90, 0.80); cairo_close_path(cr);
+    cairo_move_to(cr, 0.10, 0.80);
+    cairo_line_to(cr, 0.06, 0.30);
+    cairo_line_to(cr, 0.30, 0.50);
+    cairo_line_to(cr, 0.50, 0.16);
+    cairo_line_to(cr, 0.70, 0.50);
+    cairo_line_to(cr, 0.94, 0.30);
+    cairo_line_to(cr, 0.90, 0.80);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(255, 236, 120), Rgba::bytes(240, 160, 20));
     for (double x : {0.3, 0.5, 0.7}) {
         cairo_arc(cr, x, 0.68, 0.05, 0, 2 * M_PI);
@@ -441,8 +493,10 @@ void crown(cairo_t* cr) {
 void clock(cairo_t* cr) {
     cairo_arc(cr, 0.5, 0.5, 0.42, 0, 2 * M_PI);
     fillStroke(cr, Rgba::bytes(255, 255, 255), Rgba::bytes(225, 225, 240));
-    cairo_move_to(cr, 0.5, 0.5); cairo_line_to(cr, 0.5, 0.24);
-    cairo_move_to(cr, 0.5, 0.5); cairo_line_to(cr, 0.68, 0.58);
+    cairo_move_to(cr, 0.5, 0.5);
+    cairo_line_to(cr, 0.5, 0.24);
+    cairo_move_to(cr, 0.5, 0.5);
+    cairo_line_to(cr, 0.68, 0.58);
     setColor(cr, kInk);
     cairo_set_line_width(cr, 0.07);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -460,9 +514,14 @@ void dice(cairo_t* cr) {
 }
 
 void arrowRight(cairo_t* cr) {
-    cairo_move_to(cr, 0.10, 0.36); cairo_line_to(cr, 0.52, 0.36); cairo_line_to(cr, 0.52, 0.14);
-    cairo_line_to(cr, 0.92, 0.5); cairo_line_to(cr, 0.52, 0.86); cairo_line_to(cr, 0.52, 0.64);
-    cairo_line_to(cr, 0.10, 0.64); cairo_close_path(cr);
+    cairo_move_to(cr, 0.10, 0.36);
+    cairo_line_to(cr, 0.52, 0.36);
+    cairo_line_to(cr, 0.52, 0.14);
+    cairo_line_to(cr, 0.92, 0.5);
+    cairo_line_to(cr, 0.52, 0.86);
+    cairo_line_to(cr, 0.52, 0.64);
+    cairo_line_to(cr, 0.10, 0.64);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(255, 230, 110), Rgba::bytes(245, 150, 30));
 }
 
@@ -475,10 +534,17 @@ void door(cairo_t* cr) {
 }
 
 void dress(cairo_t* cr) {
-    cairo_move_to(cr, 0.38, 0.06); cairo_line_to(cr, 0.42, 0.18); cairo_line_to(cr, 0.58, 0.18);
-    cairo_line_to(cr, 0.62, 0.06); cairo_line_to(cr, 0.68, 0.10); cairo_line_to(cr, 0.64, 0.40);
-    cairo_line_to(cr, 0.90, 0.94); cairo_line_to(cr, 0.10, 0.94); cairo_line_to(cr, 0.36, 0.40);
-    cairo_line_to(cr, 0.32, 0.10); cairo_close_path(cr);
+    cairo_move_to(cr, 0.38, 0.06);
+    cairo_line_to(cr, 0.42, 0.18);
+    cairo_line_to(cr, 0.58, 0.18);
+    cairo_line_to(cr, 0.62, 0.06);
+    cairo_line_to(cr, 0.68, 0.10);
+    cairo_line_to(cr, 0.64, 0.40);
+    cairo_line_to(cr, 0.90, 0.94);
+    cairo_line_to(cr, 0.10, 0.94);
+    cairo_line_to(cr, 0.36, 0.40);
+    cairo_line_to(cr, 0.32, 0.10);
+    cairo_close_path(cr);
     fillStroke(cr, Rgba::bytes(255, 160, 200), Rgba::bytes(220, 60, 140));
     cairo_rectangle(cr, 0.36, 0.38, 0.28, 0.05);
     setColor(cr, Rgba::bytes(255, 220, 100));
@@ -487,14 +553,14 @@ void dress(cairo_t* cr) {
 
 const std::map<std::string, Drawer>& drawers() {
     static const std::map<std::string, Drawer> m = {
-        {"coin", coin},       {"gem", gem},         {"energy", energy},     {"star", star},
-        {"level", level},     {"phone", phone},     {"shop", shop},         {"quest", quest},
-        {"friends", friends}, {"news", news},       {"settings", settings}, {"gift", gift},
-        {"shirt", shirt},     {"pants", pants},     {"shoe", shoe},         {"necklace", necklace},
-        {"face", face},       {"hair", hair},       {"check", check},       {"cross", cross},
-        {"heart", heart},     {"camera", camera},   {"lock", lock},         {"hanger", hanger},
-        {"plus", plus},       {"chat", chat},       {"crown", crown},       {"clock", clock},
-        {"dice", dice},       {"arrow", arrowRight}, {"door", door},        {"dress", dress},
+        {"coin", coin},       {"gem", gem},          {"energy", energy},     {"star", star},
+        {"level", level},     {"phone", phone},      {"shop", shop},         {"quest", quest},
+        {"friends", friends}, {"news", news},        {"settings", settings}, {"gift", gift},
+        {"shirt", shirt},     {"pants", pants},      {"shoe", shoe},         {"necklace", necklace},
+        {"face", face},       {"hair", hair},        {"check", check},       {"cross", cross},
+        {"heart", heart},     {"camera", camera},    {"lock", lock},         {"hanger", hanger},
+        {"plus", plus},       {"chat", chat},        {"crown", crown},       {"clock", clock},
+        {"dice", dice},       {"arrow", arrowRight}, {"door", door},         {"dress", dress},
     };
     return m;
 }

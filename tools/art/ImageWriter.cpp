@@ -67,8 +67,10 @@ bool writeImage(cairo_surface_t* surface, const std::string& path, int jpegQuali
         return false;
     }
     bool ok;
-    if (endsWith(path, ".jpg") || endsWith(path, ".jpeg")) ok = writeJpeg(surface, path, jpegQuality);
-    else ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (endsWith(path, ".jpg") || endsWith(path, ".jpeg"))
+        ok = writeJpeg(surface, path, jpegQuality);
+    else
+        ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     if (!ok) std::fprintf(stderr, "art: cannot write %s\n", path.c_str());
     return ok;
 }

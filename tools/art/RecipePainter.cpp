@@ -175,19 +175,45 @@ bool svgPath(cairo_t* cr, const std::string& d) {
         }
         double a, b, e, f, g, h;
         switch (cmd) {
-            case 'M': if (!readNum(a) || !readNum(b)) return false; cairo_move_to(cr, a, b); cx = a; cy = b; cmd = 'L'; break;
-            case 'L': if (!readNum(a) || !readNum(b)) return false; cairo_line_to(cr, a, b); cx = a; cy = b; break;
-            case 'H': if (!readNum(a)) return false; cairo_line_to(cr, a, cy); cx = a; break;
-            case 'V': if (!readNum(b)) return false; cairo_line_to(cr, cx, b); cy = b; break;
+            case 'M':
+                if (!readNum(a) || !readNum(b)) return false;
+                cairo_move_to(cr, a, b);
+                cx = a;
+                cy = b;
+                cmd = 'L';
+                break;
+            case 'L':
+                if (!readNum(a) || !readNum(b)) return false;
+                cairo_line_to(cr, a, b);
+                cx = a;
+                cy = b;
+                break;
+            case 'H':
+                if (!readNum(a)) return false;
+                cairo_line_to(cr, a, cy);
+                cx = a;
+                break;
+            case 'V':
+                if (!readNum(b)) return false;
+                cairo_line_to(cr, cx, b);
+                cy = b;
+                break;
             case 'C':
-                if (!readNum(a) || !readNum(b) || !readNum(e) || !readNum(f) || !readNum(g) || !readNum(h)) return false;
-                cairo_curve_to(cr, a, b, e, f, g, h); cx = g; cy = h; break;
+                if (!readNum(a) || !readNum(b) || !readNum(e) || !readNum(f) || !readNum(g) || !readNum(h))
+                    return false;
+                cairo_curve_to(cr, a, b, e, f, g, h);
+                cx = g;
+                cy = h;
+                break;
             case 'Q':
                 if (!readNum(a) || !readNum(b) || !readNum(e) || !readNum(f)) return false;
                 cairo_curve_to(cr, cx + 2.0 / 3 * (a - cx), cy + 2.0 / 3 * (b - cy), e + 2.0 / 3 * (a - e),
                                f + 2.0 / 3 * (b - f), e, f);
-                cx = e; cy = f; break;
-            default: return false;
+                cx = e;
+                cy = f;
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -196,17 +222,31 @@ bool svgPath(cairo_t* cr, const std::string& d) {
 // Named looks for panels and buttons, so recipes share one palette.
 PanelStyle presetStyle(const std::string& name) {
     PanelStyle st;
-    auto set = [&](Rgba top, Rgba bottom, Rgba border) { st.top = top; st.bottom = bottom; st.border = border; };
-    if (name == "pink") set(Rgba::bytes(255, 150, 190), Rgba::bytes(236, 68, 128), Rgba::bytes(170, 30, 90));
-    else if (name == "green") set(Rgba::bytes(160, 236, 120), Rgba::bytes(60, 180, 80), Rgba::bytes(30, 120, 50));
-    else if (name == "grey") set(Rgba::bytes(206, 196, 224), Rgba::bytes(150, 138, 178), Rgba::bytes(96, 84, 124));
-    else if (name == "violet") set(Rgba::bytes(196, 150, 250), Rgba::bytes(130, 70, 210), Rgba::bytes(80, 36, 150));
-    else if (name == "gold") set(Rgba::bytes(255, 232, 120), Rgba::bytes(245, 165, 30), Rgba::bytes(180, 100, 10));
-    else if (name == "sky") set(Rgba::bytes(160, 220, 255), Rgba::bytes(60, 140, 235), Rgba::bytes(30, 80, 170));
-    else if (name == "white") set(Rgba::bytes(255, 255, 255), Rgba::bytes(246, 238, 246), Rgba::bytes(226, 170, 200));
-    else if (name == "dark") set(Rgba::bytes(90, 50, 90, 230), Rgba::bytes(50, 24, 56, 230), Rgba::bytes(255, 190, 220));
-    else if (name == "orange") set(Rgba::bytes(255, 200, 120), Rgba::bytes(250, 120, 50), Rgba::bytes(180, 70, 20));
-    else set(Rgba::bytes(255, 250, 244), Rgba::bytes(255, 226, 234), Rgba::bytes(232, 96, 146));
+    auto set = [&](Rgba top, Rgba bottom, Rgba border) {
+        st.top = top;
+        st.bottom = bottom;
+        st.border = border;
+    };
+    if (name == "pink")
+        set(Rgba::bytes(255, 150, 190), Rgba::bytes(236, 68, 128), Rgba::bytes(170, 30, 90));
+    else if (name == "green")
+        set(Rgba::bytes(160, 236, 120), Rgba::bytes(60, 180, 80), Rgba::bytes(30, 120, 50));
+    else if (name == "grey")
+        set(Rgba::bytes(206, 196, 224), Rgba::bytes(150, 138, 178), Rgba::bytes(96, 84, 124));
+    else if (name == "violet")
+        set(Rgba::bytes(196, 150, 250), Rgba::bytes(130, 70, 210), Rgba::bytes(80, 36, 150));
+    else if (name == "gold")
+        set(Rgba::bytes(255, 232, 120), Rgba::bytes(245, 165, 30), Rgba::bytes(180, 100, 10));
+    else if (name == "sky")
+        set(Rgba::bytes(160, 220, 255), Rgba::bytes(60, 140, 235), Rgba::bytes(30, 80, 170));
+    else if (name == "white")
+        set(Rgba::bytes(255, 255, 255), Rgba::bytes(246, 238, 246), Rgba::bytes(226, 170, 200));
+    else if (name == "dark")
+        set(Rgba::bytes(90, 50, 90, 230), Rgba::bytes(50, 24, 56, 230), Rgba::bytes(255, 190, 220));
+    else if (name == "orange")
+        set(Rgba::bytes(255, 200, 120), Rgba::bytes(250, 120, 50), Rgba::bytes(180, 70, 20));
+    else
+        set(Rgba::bytes(255, 250, 244), Rgba::bytes(255, 226, 234), Rgba::bytes(232, 96, 146));
     return st;
 }
 
@@ -270,7 +310,8 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
             }
         }
     } else if (kind == "rrect" || kind == "rect") {
-        roundedRect(cr, num(op, "x"), num(op, "y"), num(op, "w"), num(op, "h"), kind == "rect" ? 0 : num(op, "r", 8));
+        roundedRect(cr, num(op, "x"), num(op, "y"), num(op, "w"), num(op, "h"),
+                    kind == "rect" ? 0 : num(op, "r", 8));
         paintPath(cr, op);
     } else if (kind == "ellipse" || kind == "circle") {
         double rx = num(op, "rx", num(op, "r", 10)), ry = num(op, "ry", rx);
@@ -283,7 +324,8 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
         paintPath(cr, op);
     } else if (kind == "poly" || kind == "line") {
         auto pts = op.FindMember("pts");
-        if (pts == op.MemberEnd() || !pointsPath(cr, pts->value, flag(op, "smooth"), kind == "poly" && flag(op, "close", true))) {
+        if (pts == op.MemberEnd() ||
+            !pointsPath(cr, pts->value, flag(op, "smooth"), kind == "poly" && flag(op, "close", true))) {
             std::fprintf(stderr, "art: %s: bad \"pts\" in %s\n", where.c_str(), kind.c_str());
             return false;
         }
@@ -295,8 +337,9 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
         }
         paintPath(cr, op);
     } else if (kind == "star") {
-        starPath(cr, num(op, "cx"), num(op, "cy"), num(op, "r", 10), num(op, "inner", num(op, "r", 10) * 0.45),
-                 static_cast<int>(num(op, "n", 5)), num(op, "rot", 0) * M_PI / 180);
+        starPath(cr, num(op, "cx"), num(op, "cy"), num(op, "r", 10),
+                 num(op, "inner", num(op, "r", 10) * 0.45), static_cast<int>(num(op, "n", 5)),
+                 num(op, "rot", 0) * M_PI / 180);
         paintPath(cr, op);
     } else if (kind == "text") {
         TextStyle st;
@@ -317,7 +360,8 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
         cairo_translate(cr, num(op, "tx"), num(op, "ty"));
         cairo_rotate(cr, num(op, "rotate") * M_PI / 180);
         auto sc = op.FindMember("scale");
-        if (sc != op.MemberEnd() && sc->value.IsNumber()) cairo_scale(cr, sc->value.GetDouble(), sc->value.GetDouble());
+        if (sc != op.MemberEnd() && sc->value.IsNumber())
+            cairo_scale(cr, sc->value.GetDouble(), sc->value.GetDouble());
         if (sc != op.MemberEnd() && sc->value.IsArray() && sc->value.Size() == 2)
             cairo_scale(cr, sc->value[0].GetDouble(), sc->value[1].GetDouble());
         if (kind == "clip") {
@@ -345,7 +389,8 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
         cairo_clip(cr);
         double step = num(op, "step", 20), width = num(op, "width", 8), slant = num(op, "slant", 1);
         setColor(cr, c);
-        for (double sx = x - h * std::fabs(slant) - step; sx < x + w + h * std::fabs(slant) + step; sx += step) {
+        for (double sx = x - h * std::fabs(slant) - step; sx < x + w + h * std::fabs(slant) + step;
+             sx += step) {
             cairo_move_to(cr, sx, y);
             cairo_line_to(cr, sx + width, y);
             cairo_line_to(cr, sx + width + h * slant, y + h);
@@ -364,8 +409,10 @@ bool RecipePainter::runOp(cairo_t* cr, const Value& op, const std::string& where
         int n = static_cast<int>(num(op, "n", 10));
         for (int i = 0; i < n; ++i) {
             double px = x + u(rng) * w, py = y + u(rng) * h, ps = s * (0.5 + u(rng));
-            if (kind == "sparkles") starPath(cr, px, py, ps, ps * 0.3, 4);
-            else cairo_arc(cr, px, py, ps / 2, 0, 2 * M_PI);
+            if (kind == "sparkles")
+                starPath(cr, px, py, ps, ps * 0.3, 4);
+            else
+                cairo_arc(cr, px, py, ps / 2, 0, 2 * M_PI);
             setColor(cr, c.alpha(c.a * (0.5 + 0.5 * u(rng))));
             cairo_fill(cr);
         }

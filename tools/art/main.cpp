@@ -28,14 +28,22 @@ int main(int argc, char** argv) {
     std::vector<std::string> recipes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) outDir = argv[++i];
-        else if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
-        else if (a == "--list") list = true;
-        else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
-        else if (a == "--root" && i + 1 < argc) root = argv[++i];
-        else if (a == "--cols" && i + 1 < argc) cols = std::atoi(argv[++i]);
-        else if (a == "--cell" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &cellW, &cellH);
-        else recipes.push_back(a);
+        if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--stamp" && i + 1 < argc)
+            stamp = argv[++i];
+        else if (a == "--list")
+            list = true;
+        else if (a == "--sheet" && i + 1 < argc)
+            sheet = argv[++i];
+        else if (a == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--cols" && i + 1 < argc)
+            cols = std::atoi(argv[++i]);
+        else if (a == "--cell" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &cellW, &cellH);
+        else
+            recipes.push_back(a);
     }
     if (!sheet.empty()) {
         // Labels are the paths as given; pictures are read relative to --root when it is set.
@@ -44,7 +52,8 @@ int main(int argc, char** argv) {
         return art::writeContactSheet(sheet, files, recipes, cols, cellW, cellH) ? 0 : 1;
     }
     if (recipes.empty() || (!list && outDir.empty())) {
-        std::fprintf(stderr, "usage: nova_art --out DIR [--stamp FILE] RECIPE.json... | --list RECIPE.json...\n");
+        std::fprintf(stderr,
+                     "usage: nova_art --out DIR [--stamp FILE] RECIPE.json... | --list RECIPE.json...\n");
         return 2;
     }
     bool ok = true;

@@ -24,7 +24,8 @@ void addCharacterAnimations(SkeletonBuilder& b) {
     b.rotate("PhuiQuan", "head", hold(0.3, 1.3, 1.6, 8));
     b.rotate("PhuiQuan", "arm_L1", hold(0.3, 1.3, 1.6, -14));
     b.rotate("PhuiQuan", "arm_R1", hold(0.3, 1.3, 1.6, 14));
-    b.rotate("PhuiQuan", "arm_L2", {{0, 0}, {0.3, -30}, {0.55, -8}, {0.8, -30}, {1.05, -8}, {1.3, -30}, {1.6, 0}});
+    b.rotate("PhuiQuan", "arm_L2",
+             {{0, 0}, {0.3, -30}, {0.55, -8}, {0.8, -30}, {1.05, -8}, {1.3, -30}, {1.6, 0}});
     b.rotate("PhuiQuan", "arm_R2", {{0, 0}, {0.3, 30}, {0.55, 8}, {0.8, 30}, {1.05, 8}, {1.3, 30}, {1.6, 0}});
 
     // sotoc: runs a hand through her hair.
@@ -52,7 +53,8 @@ void addCharacterAnimations(SkeletonBuilder& b) {
 
     // ball: bounces on the spot with a squash on landing.
     b.translate("ball", "root", {{0, 0, 0}, {0.3, 0, 36}, {0.6, 0, 0}, {0.9, 0, 36}, {1.2, 0, 0}});
-    b.scale("ball", "root", {{0, 1.06, 0.94}, {0.15, 1, 1}, {0.6, 1.06, 0.94}, {0.75, 1, 1}, {1.2, 1.06, 0.94}});
+    b.scale("ball", "root",
+            {{0, 1.06, 0.94}, {0.15, 1, 1}, {0.6, 1.06, 0.94}, {0.75, 1, 1}, {1.2, 1.06, 0.94}});
     b.rotate("ball", "arm_L1", {{0, 0}, {0.3, 30}, {0.6, 0}, {0.9, 30}, {1.2, 0}});
     b.rotate("ball", "arm_R1", {{0, 0}, {0.3, -30}, {0.6, 0}, {0.9, -30}, {1.2, 0}});
 

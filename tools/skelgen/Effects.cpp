@@ -52,7 +52,8 @@ void drawReward(cairo_t* cr, const RewardSkin& s, double cx, double cy, double s
     art::drawIcon(cr, s.icon, cx, cy, size * 0.8);
     for (int i = 0; i < 4; ++i) {
         double a = i * M_PI / 2 + 0.6;
-        art::starPath(cr, cx + std::cos(a) * size * 0.44, cy + std::sin(a) * size * 0.44, size * 0.07, size * 0.02, 4);
+        art::starPath(cr, cx + std::cos(a) * size * 0.44, cy + std::sin(a) * size * 0.44, size * 0.07,
+                      size * 0.02, 4);
         cairo_set_source_rgba(cr, 1, 1, 0.85, 0.95);
         cairo_fill(cr);
     }
@@ -89,33 +90,49 @@ void buildCar(SkeletonBuilder& b) {
             stroke(cr, rgb(120, 120, 130), 2);
         });
     }
-    struct Paint { const char* skin; art::Rgba c; };
+    struct Paint {
+        const char* skin;
+        art::Rgba c;
+    };
     for (const Paint& p : {Paint{"red", rgb(230, 50, 70)}, Paint{"blue", rgb(60, 130, 230)},
                            Paint{"yellow", rgb(250, 200, 50)}, Paint{"pink", rgb(255, 120, 180)}}) {
         art::Rgba c = p.c, line = lineFor(p.c);
-        b.region(p.skin, "body", "body", std::string("car/body_") + p.skin, {-128, -124, 128, -20}, [c, line](cairo_t* cr) {
-            smoothPath(cr, {{-120, -34}, {-122, -62}, {-96, -74}, {-54, -80}, {-30, -112}, {40, -112}, {70, -80},
-                            {112, -72}, {122, -52}, {120, -34}});
-            paint(cr, c, line, 3);
-            polyPath(cr, {{-24, -80}, {-6, -104}, {30, -104}, {56, -80}});
-            fill(cr, rgb(190, 230, 255), true);
-            stroke(cr, line, 2.4);
-            cairo_move_to(cr, 14, -104);
-            cairo_line_to(cr, 14, -80);
-            stroke(cr, line, 3);
-            cairo_rectangle(cr, 108, -62, 12, 8);
-            fill(cr, rgb(255, 240, 150));
-            cairo_rectangle(cr, -120, -60, 8, 8);
-            fill(cr, rgb(255, 120, 100));
-            cairo_move_to(cr, -100, -50);
-            cairo_line_to(cr, 100, -50);
-            stroke(cr, c.lighter(0.35), 3);
-        });
+        b.region(p.skin, "body", "body", std::string("car/body_") + p.skin, {-128, -124, 128, -20},
+                 [c, line](cairo_t* cr) {
+                     smoothPath(cr, {{-120, -34},
+                                     {-122, -62},
+                                     {-96, -74},
+                                     {-54, -80},
+                                     {-30, -112},
+                                     {40, -112},
+                                     {70, -80},
+                                     {112, -72},
+                                     {122, -52},
+                                     {120, -34}});
+                     paint(cr, c, line, 3);
+                     polyPath(cr, {{-24, -80}, {-6, -104}, {30, -104}, {56, -80}});
+                     fill(cr, rgb(190, 230, 255), true);
+                     stroke(cr, line, 2.4);
+                     cairo_move_to(cr, 14, -104);
+                     cairo_line_to(cr, 14, -80);
+                     stroke(cr, line, 3);
+                     cairo_rectangle(cr, 108, -62, 12, 8);
+                     fill(cr, rgb(255, 240, 150));
+                     cairo_rectangle(cr, -120, -60, 8, 8);
+                     fill(cr, rgb(255, 120, 100));
+                     cairo_move_to(cr, -100, -50);
+                     cairo_line_to(cr, 100, -50);
+                     stroke(cr, c.lighter(0.35), 3);
+                 });
     }
     b.translate("anim_car", "body", {{0, 0, 0}, {0.25, 0, 2.5}, {0.5, 0, 0}, {0.75, 0, 2.5}, {1, 0, 0}});
     for (const char* w : {"wheel_back", "wheel_front"})
-        b.rotate("anim_car", w, {{0, 0, 0, false}, {0.25, -90, 0, false}, {0.5, -180, 0, false},
-                                 {0.75, -270, 0, false}, {1, -360, 0, false}});
+        b.rotate("anim_car", w,
+                 {{0, 0, 0, false},
+                  {0.25, -90, 0, false},
+                  {0.5, -180, 0, false},
+                  {0.75, -270, 0, false},
+                  {1, -360, 0, false}});
 }
 
 void buildArrow(SkeletonBuilder& b) {
@@ -160,7 +177,8 @@ void buildFinger(SkeletonBuilder& b) {
     });
     b.translate("ngon tay", "hand", {{0, 20, -20}, {0.35, 0, 0}, {0.5, 0, 0}, {1.0, 20, -20}});
     b.scale("ngon tay", "ring", {{0, 0.3, 0.3}, {0.35, 0.3, 0.3}, {0.8, 1.3, 1.3}, {1.0, 1.3, 1.3}});
-    b.colorKeys("ngon tay", "ring", {{0, "ffffff00"}, {0.35, "ffffffff"}, {0.8, "ffffff00"}, {1.0, "ffffff00"}});
+    b.colorKeys("ngon tay", "ring",
+                {{0, "ffffff00"}, {0.35, "ffffffff"}, {0.8, "ffffff00"}, {1.0, "ffffff00"}});
 }
 
 void buildHiddenReward(SkeletonBuilder& b, const std::vector<RewardSkin>& skins) {
@@ -210,10 +228,11 @@ void buildExplosive(SkeletonBuilder& b) {
         b.bone(bone, "root", 0, 0);
         b.slot(bone, bone, "star");
         art::Rgba c = i % 2 ? rgb(255, 140, 190) : rgb(255, 220, 80);
-        b.region("default", bone, "star", "burst_star" + std::to_string(i % 2), {-16, -16, 16, 16}, [c](cairo_t* cr) {
-            art::starPath(cr, 0, 0, 14, 6, 5);
-            paint(cr, c, art::Rgba::bytes(255, 255, 255), 2);
-        });
+        b.region("default", bone, "star", "burst_star" + std::to_string(i % 2), {-16, -16, 16, 16},
+                 [c](cairo_t* cr) {
+                     art::starPath(cr, 0, 0, 14, 6, 5);
+                     paint(cr, c, art::Rgba::bytes(255, 255, 255), 2);
+                 });
         b.translate("explosive", bone, {{0, 0, 0}, {0.6, std::cos(a) * 100, std::sin(a) * 100}});
         b.rotate("explosive", bone, {{0, 0, 0, false}, {0.3, 90, 0, false}, {0.6, 180, 0, false}});
         b.colorKeys("explosive", bone, {{0, "ffffffff"}, {0.35, "ffffffff"}, {0.6, "ffffff00"}});

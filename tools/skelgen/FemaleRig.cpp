@@ -64,39 +64,53 @@ void buildFemaleRig(SkeletonBuilder& b) {
 namespace {
 
 Box around(P a, P b, double pad) {
-    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
+    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad,
+            std::max(a.y, b.y) + pad};
 }
 
 void limb(SkeletonBuilder& b, const std::string& slot, const std::string& key, P a, P c, double wa, double wc,
           const BodyLook& look) {
-    b.region("default", slot, key, key, around(a, c, std::max(wa, wc) / 2 + 3), [=](cairo_t* cr) {
-        limbPath(cr, a, c, wa, wc);
-        paint(cr, kSkin, kSkinLine, 2.2);
-        // a soft shade along the inner edge
-        limbPath(cr, lerp(a, c, 0.05), lerp(c, a, 0.05), wa * 0.35, wc * 0.35);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-        cairo_fill(cr);
-    }, look.skin);
+    b.region(
+        "default", slot, key, key, around(a, c, std::max(wa, wc) / 2 + 3),
+        [=](cairo_t* cr) {
+            limbPath(cr, a, c, wa, wc);
+            paint(cr, kSkin, kSkinLine, 2.2);
+            // a soft shade along the inner edge
+            limbPath(cr, lerp(a, c, 0.05), lerp(c, a, 0.05), wa * 0.35, wc * 0.35);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+            cairo_fill(cr);
+        },
+        look.skin);
 }
 
 void hand(SkeletonBuilder& b, const std::string& slot, const std::string& key, P wrist, double side,
           const BodyLook& look) {
-    b.region("default", slot, key, key, {wrist.x - 14, wrist.y - 6, wrist.x + 14, wrist.y + 34}, [=](cairo_t* cr) {
-        ellipsePath(cr, wrist.x + side * 1.5, wrist.y + 14, 9.5, 15);
-        paint(cr, kSkin, kSkinLine, 2);
-        limbPath(cr, {wrist.x - side * 6, wrist.y + 8}, {wrist.x - side * 9, wrist.y + 18}, 6, 5);  // thumb
-        paint(cr, kSkin, kSkinLine, 1.6);
-    }, look.skin);
+    b.region(
+        "default", slot, key, key, {wrist.x - 14, wrist.y - 6, wrist.x + 14, wrist.y + 34},
+        [=](cairo_t* cr) {
+            ellipsePath(cr, wrist.x + side * 1.5, wrist.y + 14, 9.5, 15);
+            paint(cr, kSkin, kSkinLine, 2);
+            limbPath(cr, {wrist.x - side * 6, wrist.y + 8}, {wrist.x - side * 9, wrist.y + 18}, 6,
+                     5);  // thumb
+            paint(cr, kSkin, kSkinLine, 1.6);
+        },
+        look.skin);
 }
 
 void foot(SkeletonBuilder& b, const std::string& slot, const std::string& key, P ankle, double side,
           const BodyLook& look) {
-    b.region("default", slot, key, key, {ankle.x - 16, ankle.y - 10, ankle.x + 20, ankle.y + 32}, [=](cairo_t* cr) {
-        smoothPath(cr, {{ankle.x - side * 8, ankle.y - 4}, {ankle.x + side * 8, ankle.y - 4},
-                        {ankle.x + side * 13, ankle.y + 18}, {ankle.x + side * 8, ankle.y + 28},
-                        {ankle.x - side * 6, ankle.y + 27}, {ankle.x - side * 10, ankle.y + 14}});
-        paint(cr, kSkin, kSkinLine, 2);
-    }, look.skin);
+    b.region(
+        "default", slot, key, key, {ankle.x - 16, ankle.y - 10, ankle.x + 20, ankle.y + 32},
+        [=](cairo_t* cr) {
+            smoothPath(cr, {{ankle.x - side * 8, ankle.y - 4},
+                            {ankle.x + side * 8, ankle.y - 4},
+                            {ankle.x + side * 13, ankle.y + 18},
+                            {ankle.x + side * 8, ankle.y + 28},
+                            {ankle.x - side * 6, ankle.y + 27},
+                            {ankle.x - side * 10, ankle.y + 14}});
+            paint(cr, kSkin, kSkinLine, 2);
+        },
+        look.skin);
 }
 
 }  // namespace
@@ -111,28 +125,34 @@ double femaleTorsoHalf(double y) {
     return hw[8];
 }
 
-
 void drawFemaleBody(SkeletonBuilder& b, const BodyLook& look) {
-    b.region("default", "body-up", "body/body_up", "body/body_up", {-48, -500, 48, -296}, [](cairo_t* cr) {
-        std::vector<P> pts;
-        pts.push_back({-11, -496});
-        for (double y = -462; y <= -306; y += 12) pts.push_back({-femaleTorsoHalf(y), y});
-        pts.push_back({-femaleTorsoHalf(-304), -304});
-        pts.push_back({femaleTorsoHalf(-304), -304});
-        for (double y = -306; y >= -462; y -= 12) pts.push_back({femaleTorsoHalf(y), y});
-        pts.push_back({11, -496});
-        polyPath(cr, pts);
-        paint(cr, kSkin, kSkinLine, 2.2);
-        cairo_move_to(cr, -14, -412);  // a hint of the chest
-        cairo_curve_to(cr, -8, -404, 8, -404, 14, -412);
-        stroke(cr, kSkinShade.darker(0.05), 1.6);
-        ellipsePath(cr, 0, -350, 1.6, 2.4);  // navel
-        fill(cr, kSkinLine);
-    }, look.skin);
-    b.region("default", "Main_body_down", "body/body_down", "body/body_down", {-42, -326, 42, -258}, [](cairo_t* cr) {
-        smoothPath(cr, {{-31, -322}, {31, -322}, {37, -296}, {30, -272}, {0, -264}, {-30, -272}, {-37, -296}});
-        paint(cr, kSkin, kSkinLine, 2.2);
-    }, look.skin);
+    b.region(
+        "default", "body-up", "body/body_up", "body/body_up", {-48, -500, 48, -296},
+        [](cairo_t* cr) {
+            std::vector<P> pts;
+            pts.push_back({-11, -496});
+            for (double y = -462; y <= -306; y += 12) pts.push_back({-femaleTorsoHalf(y), y});
+            pts.push_back({-femaleTorsoHalf(-304), -304});
+            pts.push_back({femaleTorsoHalf(-304), -304});
+            for (double y = -306; y >= -462; y -= 12) pts.push_back({femaleTorsoHalf(y), y});
+            pts.push_back({11, -496});
+            polyPath(cr, pts);
+            paint(cr, kSkin, kSkinLine, 2.2);
+            cairo_move_to(cr, -14, -412);  // a hint of the chest
+            cairo_curve_to(cr, -8, -404, 8, -404, 14, -412);
+            stroke(cr, kSkinShade.darker(0.05), 1.6);
+            ellipsePath(cr, 0, -350, 1.6, 2.4);  // navel
+            fill(cr, kSkinLine);
+        },
+        look.skin);
+    b.region(
+        "default", "Main_body_down", "body/body_down", "body/body_down", {-42, -326, 42, -258},
+        [](cairo_t* cr) {
+            smoothPath(
+                cr, {{-31, -322}, {31, -322}, {37, -296}, {30, -272}, {0, -264}, {-30, -272}, {-37, -296}});
+            paint(cr, kSkin, kSkinLine, 2.2);
+        },
+        look.skin);
     limb(b, "Hand-L-1", "body/hand_L1", kShoulderL, kElbowL, 21, 17, look);
     limb(b, "Hand-L-2", "body/hand_L2", kElbowL, kWristL, 17, 13, look);
     hand(b, "Hand-L-3-1", "body/hand_L3", kWristL, 1, look);
@@ -145,11 +165,20 @@ void drawFemaleBody(SkeletonBuilder& b, const BodyLook& look) {
     limb(b, "leg-R-1", "body/leg_R1", kHipR, kKneeR, 34, 25, look);
     limb(b, "leg-R-2", "body/leg_R2", kKneeR, kAnkleR, 24, 15, look);
     foot(b, "leg-R-3-a", "body/leg_R3", kAnkleR, -1, look);
-    for (auto [slot, key] : {std::pair{"body-up", "body/body_up"}, {"Main_body_down", "body/body_down"},
-                             {"Hand-L-1", "body/hand_L1"}, {"Hand-L-2", "body/hand_L2"}, {"Hand-L-3-1", "body/hand_L3"},
-                             {"Hand-r-1", "body/hand_R1"}, {"Hand-R-2", "body/hand_R2"}, {"Hand-R-3-1", "body/hand_R3"},
-                             {"leg-L-1", "body/leg_L1"}, {"leg-L-2", "body/leg_L2"}, {"leg-L-3-a", "body/leg_L3"},
-                             {"leg-R-1", "body/leg_R1"}, {"leg-R-2", "body/leg_R2"}, {"leg-R-3-a", "body/leg_R3"}})
+    for (auto [slot, key] : {std::pair{"body-up", "body/body_up"},
+                             {"Main_body_down", "body/body_down"},
+                             {"Hand-L-1", "body/hand_L1"},
+                             {"Hand-L-2", "body/hand_L2"},
+                             {"Hand-L-3-1", "body/hand_L3"},
+                             {"Hand-r-1", "body/hand_R1"},
+                             {"Hand-R-2", "body/hand_R2"},
+                             {"Hand-R-3-1", "body/hand_R3"},
+                             {"leg-L-1", "body/leg_L1"},
+                             {"leg-L-2", "body/leg_L2"},
+                             {"leg-L-3-a", "body/leg_L3"},
+                             {"leg-R-1", "body/leg_R1"},
+                             {"leg-R-2", "body/leg_R2"},
+                             {"leg-R-3-a", "body/leg_R3"}})
         b.setDefaultAttachment(slot, key);
 }
 
@@ -166,11 +195,23 @@ void drawFace(cairo_t* cr, const std::string& cut) {
     if (cut == "round") {
         ellipsePath(cr, cx, cy, 60, 62);
     } else if (cut == "heart") {
-        smoothPath(cr, {{cx, cy - 64}, {cx + 50, cy - 50}, {cx + 60, cy - 6}, {cx + 44, cy + 34}, {cx, cy + 64},
-                        {cx - 44, cy + 34}, {cx - 60, cy - 6}, {cx - 50, cy - 50}});
+        smoothPath(cr, {{cx, cy - 64},
+                        {cx + 50, cy - 50},
+                        {cx + 60, cy - 6},
+                        {cx + 44, cy + 34},
+                        {cx, cy + 64},
+                        {cx - 44, cy + 34},
+                        {cx - 60, cy - 6},
+                        {cx - 50, cy - 50}});
     } else {
-        smoothPath(cr, {{cx, cy - 66}, {cx + 48, cy - 50}, {cx + 56, cy - 4}, {cx + 46, cy + 38}, {cx, cy + 64},
-                        {cx - 46, cy + 38}, {cx - 56, cy - 4}, {cx - 48, cy - 50}});
+        smoothPath(cr, {{cx, cy - 66},
+                        {cx + 48, cy - 50},
+                        {cx + 56, cy - 4},
+                        {cx + 46, cy + 38},
+                        {cx, cy + 64},
+                        {cx - 46, cy + 38},
+                        {cx - 56, cy - 4},
+                        {cx - 48, cy - 50}});
     }
     paint(cr, kSkin, kSkinLine, 2.4);
     for (int s : {-1, 1}) {  // blush
@@ -191,9 +232,18 @@ void drawFace(cairo_t* cr, const std::string& cut) {
 void drawEyes(cairo_t* cr, const ItemArt& it) {
     const double cy = kFace.y - 2;
     double rx = 11, ry = 12.5, tilt = 0;
-    if (it.cut == "big") { rx = 13; ry = 16; }
-    if (it.cut == "cat") { rx = 13; ry = 10; tilt = 0.18; }
-    if (it.cut == "sleepy") { ry = 9; }
+    if (it.cut == "big") {
+        rx = 13;
+        ry = 16;
+    }
+    if (it.cut == "cat") {
+        rx = 13;
+        ry = 10;
+        tilt = 0.18;
+    }
+    if (it.cut == "sleepy") {
+        ry = 9;
+    }
     for (int s : {-1, 1}) {
         double ex = s * 22;
         cairo_save(cr);
@@ -249,9 +299,7 @@ void drawEyes(cairo_t* cr, const ItemArt& it) {
 // Hair pieces; cut decides the shapes. piece: 0 back, 1 right lock, 2 top.
 void drawHairPiece(cairo_t* cr, const std::string& cut, int piece) {
     const double cx = kFace.x, cy = kFace.y;
-    auto paintHair = [&]() {
-        paint(cr, kHair, kHairLine, 2.4);
-    };
+    auto paintHair = [&]() { paint(cr, kHair, kHairLine, 2.4); };
     auto strands = [&](std::vector<std::pair<P, P>> lines) {
         for (auto& [a, c] : lines) {
             cairo_move_to(cr, a.x, a.y);
@@ -262,24 +310,41 @@ void drawHairPiece(cairo_t* cr, const std::string& cut, int piece) {
     if (piece == 0) {
         if (cut == "long" || cut == "wavy") {
             bool wavy = cut == "wavy";
-            std::vector<P> pts = {{cx - 64, cy - 40}, {cx - 70, cy + 40}, {cx - (wavy ? 84 : 72), cy + 120},
-                                  {cx - 66, cy + 190}, {cx - 30, cy + 178}, {cx, cy + 190}, {cx + 30, cy + 178},
-                                  {cx + 66, cy + 190}, {cx + (wavy ? 84 : 72), cy + 120}, {cx + 70, cy + 40},
-                                  {cx + 64, cy - 40}, {cx + 40, cy - 72}, {cx, cy - 80}, {cx - 40, cy - 72}};
+            std::vector<P> pts = {{cx - 64, cy - 40},  {cx - 70, cy + 40},  {cx - (wavy ? 84 : 72), cy + 120},
+                                  {cx - 66, cy + 190}, {cx - 30, cy + 178}, {cx, cy + 190},
+                                  {cx + 30, cy + 178}, {cx + 66, cy + 190}, {cx + (wavy ? 84 : 72), cy + 120},
+                                  {cx + 70, cy + 40},  {cx + 64, cy - 40},  {cx + 40, cy - 72},
+                                  {cx, cy - 80},       {cx - 40, cy - 72}};
             smoothPath(cr, pts);
             paintHair();
-            strands({{{cx - 50, cy + 20}, {cx - 52, cy + 170}}, {{cx + 50, cy + 20}, {cx + 52, cy + 170}},
-                     {{cx - 62, cy}, {cx - 70, cy + 150}}, {{cx + 62, cy}, {cx + 70, cy + 150}}});
+            strands({{{cx - 50, cy + 20}, {cx - 52, cy + 170}},
+                     {{cx + 50, cy + 20}, {cx + 52, cy + 170}},
+                     {{cx - 62, cy}, {cx - 70, cy + 150}},
+                     {{cx + 62, cy}, {cx + 70, cy + 150}}});
         } else if (cut == "bob") {
-            smoothPath(cr, {{cx - 66, cy - 40}, {cx - 74, cy + 30}, {cx - 66, cy + 66}, {cx, cy + 60},
-                            {cx + 66, cy + 66}, {cx + 74, cy + 30}, {cx + 66, cy - 40}, {cx, cy - 82}});
+            smoothPath(cr, {{cx - 66, cy - 40},
+                            {cx - 74, cy + 30},
+                            {cx - 66, cy + 66},
+                            {cx, cy + 60},
+                            {cx + 66, cy + 66},
+                            {cx + 74, cy + 30},
+                            {cx + 66, cy - 40},
+                            {cx, cy - 82}});
             paintHair();
         } else if (cut == "ponytail") {
-            smoothPath(cr, {{cx - 62, cy - 30}, {cx - 60, cy + 30}, {cx, cy + 20}, {cx + 60, cy + 30},
-                            {cx + 62, cy - 30}, {cx, cy - 80}});
+            smoothPath(cr, {{cx - 62, cy - 30},
+                            {cx - 60, cy + 30},
+                            {cx, cy + 20},
+                            {cx + 60, cy + 30},
+                            {cx + 62, cy - 30},
+                            {cx, cy - 80}});
             paintHair();
-            smoothPath(cr, {{cx + 50, cy - 60}, {cx + 92, cy - 40}, {cx + 100, cy + 40}, {cx + 86, cy + 130},
-                            {cx + 70, cy + 60}, {cx + 62, cy - 10}});
+            smoothPath(cr, {{cx + 50, cy - 60},
+                            {cx + 92, cy - 40},
+                            {cx + 100, cy + 40},
+                            {cx + 86, cy + 130},
+                            {cx + 70, cy + 60},
+                            {cx + 62, cy - 10}});
             paintHair();
             strands({{{cx + 80, cy - 30}, {cx + 86, cy + 100}}});
         } else if (cut == "curly") {
@@ -293,46 +358,75 @@ void drawHairPiece(cairo_t* cr, const std::string& cut, int piece) {
         } else if (cut == "bun") {
             ellipsePath(cr, cx, cy - 86, 30, 26);
             paintHair();
-            smoothPath(cr, {{cx - 62, cy - 30}, {cx - 58, cy + 24}, {cx, cy + 16}, {cx + 58, cy + 24},
-                            {cx + 62, cy - 30}, {cx, cy - 78}});
+            smoothPath(cr, {{cx - 62, cy - 30},
+                            {cx - 58, cy + 24},
+                            {cx, cy + 16},
+                            {cx + 58, cy + 24},
+                            {cx + 62, cy - 30},
+                            {cx, cy - 78}});
             paintHair();
         } else if (cut == "twintails") {
             for (int s : {-1, 1}) {
-                smoothPath(cr, {{cx + s * 56, cy - 50}, {cx + s * 96, cy - 30}, {cx + s * 108, cy + 60},
-                                {cx + s * 96, cy + 140}, {cx + s * 80, cy + 70}, {cx + s * 62, cy}});
+                smoothPath(cr, {{cx + s * 56, cy - 50},
+                                {cx + s * 96, cy - 30},
+                                {cx + s * 108, cy + 60},
+                                {cx + s * 96, cy + 140},
+                                {cx + s * 80, cy + 70},
+                                {cx + s * 62, cy}});
                 paintHair();
                 strands({{{cx + s * 84, cy - 20}, {cx + s * 96, cy + 110}}});
             }
-            smoothPath(cr, {{cx - 62, cy - 30}, {cx - 58, cy + 20}, {cx, cy + 14}, {cx + 58, cy + 20},
-                            {cx + 62, cy - 30}, {cx, cy - 80}});
+            smoothPath(cr, {{cx - 62, cy - 30},
+                            {cx - 58, cy + 20},
+                            {cx, cy + 14},
+                            {cx + 58, cy + 20},
+                            {cx + 62, cy - 30},
+                            {cx, cy - 80}});
             paintHair();
         }
         // pixie: no back hair
     } else if (piece == 1) {
         if (cut == "pixie") return;
         double len = (cut == "long" || cut == "wavy") ? 130 : (cut == "bob" ? 62 : 48);
-        smoothPath(cr, {{cx - 40, cy - 60}, {cx - 62, cy - 20}, {cx - 66, cy + len * 0.6}, {cx - 60, cy + len},
-                        {cx - 50, cy + len * 0.6}, {cx - 46, cy}});
+        smoothPath(cr, {{cx - 40, cy - 60},
+                        {cx - 62, cy - 20},
+                        {cx - 66, cy + len * 0.6},
+                        {cx - 60, cy + len},
+                        {cx - 50, cy + len * 0.6},
+                        {cx - 46, cy}});
         paintHair();
         strands({{{cx - 56, cy - 20}, {cx - 58, cy + len * 0.8}}});
     } else {
         if (cut == "pixie") {
-            smoothPath(cr, {{cx - 64, cy - 4}, {cx - 66, cy - 50}, {cx - 30, cy - 80}, {cx + 20, cy - 82},
-                            {cx + 62, cy - 56}, {cx + 66, cy - 10}, {cx + 46, cy - 34}, {cx + 20, cy - 30},
-                            {cx - 10, cy - 40}, {cx - 40, cy - 28}});
+            smoothPath(cr, {{cx - 64, cy - 4},
+                            {cx - 66, cy - 50},
+                            {cx - 30, cy - 80},
+                            {cx + 20, cy - 82},
+                            {cx + 62, cy - 56},
+                            {cx + 66, cy - 10},
+                            {cx + 46, cy - 34},
+                            {cx + 20, cy - 30},
+                            {cx - 10, cy - 40},
+                            {cx - 40, cy - 28}});
             paintHair();
             return;
         }
         if (cut == "wavy" || cut == "ponytail") {  // side-swept fringe
-            smoothPath(cr, {{cx - 62, cy - 10}, {cx - 62, cy - 56}, {cx - 20, cy - 80}, {cx + 30, cy - 78},
-                            {cx + 64, cy - 50}, {cx + 62, cy - 10}, {cx + 40, cy - 40}, {cx - 10, cy - 44},
+            smoothPath(cr, {{cx - 62, cy - 10},
+                            {cx - 62, cy - 56},
+                            {cx - 20, cy - 80},
+                            {cx + 30, cy - 78},
+                            {cx + 64, cy - 50},
+                            {cx + 62, cy - 10},
+                            {cx + 40, cy - 40},
+                            {cx - 10, cy - 44},
                             {cx - 44, cy - 28}});
         } else if (cut == "curly") {
             for (int i = 0; i < 6; ++i) ellipsePath(cr, cx - 50 + i * 20, cy - 52 - (i % 2) * 6, 18, 16);
             smoothPath(cr, {{cx - 64, cy - 30}, {cx - 40, cy - 82}, {cx + 40, cy - 82}, {cx + 64, cy - 30}});
         } else {  // straight fringe with scallops
-            std::vector<P> pts = {{cx - 64, cy - 8}, {cx - 64, cy - 52}, {cx - 30, cy - 80}, {cx + 30, cy - 80},
-                                  {cx + 64, cy - 52}, {cx + 64, cy - 8}};
+            std::vector<P> pts = {{cx - 64, cy - 8},  {cx - 64, cy - 52}, {cx - 30, cy - 80},
+                                  {cx + 30, cy - 80}, {cx + 64, cy - 52}, {cx + 64, cy - 8}};
             for (int i = 5; i >= 0; --i) {
                 double x = cx - 50 + i * 20;
                 pts.push_back({x + 8, cy - 26});
@@ -352,8 +446,9 @@ void drawHairPiece(cairo_t* cr, const std::string& cut, int piece) {
 int drawFemaleHeadItem(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, const BodyLook& look) {
     int n = 0;
     if (it.type == "HEAD") {
-        n += b.region(skin, "Main_Head", "body/" + it.art, "body/" + it.art, {-70, -620, 70, -478},
-                      [c = it.cut](cairo_t* cr) { drawFace(cr, c); }, look.skin);
+        n += b.region(
+            skin, "Main_Head", "body/" + it.art, "body/" + it.art, {-70, -620, 70, -478},
+            [c = it.cut](cairo_t* cr) { drawFace(cr, c); }, look.skin);
     } else if (it.type == "EYE") {
         n += b.region(skin, "Eye", "eye/" + it.art, "eye/" + it.art, {-50, -592, 50, -528},
                       [it](cairo_t* cr) { drawEyes(cr, it); });
@@ -363,35 +458,55 @@ int drawFemaleHeadItem(SkeletonBuilder& b, const ItemArt& it, const std::string&
         Box boxes[3] = {{-140, -650, 140, -340}, {-90, -620, -30, -400}, {-90, -640, 90, -520}};
         for (int p = 0; p < 3; ++p) {
             std::string key = "hair/" + it.art + suffix[p];
-            n += b.region(skin, slots[p], key, key, boxes[p], [c = it.cut, p](cairo_t* cr) { drawHairPiece(cr, c, p); },
-                          look.hair);
+            n += b.region(
+                skin, slots[p], key, key, boxes[p], [c = it.cut, p](cairo_t* cr) { drawHairPiece(cr, c, p); },
+                look.hair);
         }
     }
     return n;
 }
 
 int drawFemaleItem(SkeletonBuilder& b, const ItemArt& item, const std::string& skin, const BodyLook& look) {
-    if (item.type == "HEAD" || item.type == "EYE" || item.type == "HAIR") return drawFemaleHeadItem(b, item, skin, look);
+    if (item.type == "HEAD" || item.type == "EYE" || item.type == "HAIR")
+        return drawFemaleHeadItem(b, item, skin, look);
     return drawFemaleClothing(b, item, skin);
 }
 
 std::vector<std::pair<std::string, std::string>> femaleSlotKeys(const ItemArt& it) {
     // The outfit rules: which slot takes which attachment name for an item.
-    struct Rule { const char* type; const char* slot; const char* prefix; const char* suffix; };
+    struct Rule {
+        const char* type;
+        const char* slot;
+        const char* prefix;
+        const char* suffix;
+    };
     static const Rule rules[] = {
-        {"COAT", "Cloth_top", "cloth/", "/C_body_top"},   {"COAT", "Cloth_bot", "cloth/", "/C_body_bot"},
-        {"COAT", "Body_back", "cloth/", "/C_body_back"},  {"COAT", "Cloth_Hand_L1", "cloth/", "/C_hand_L1"},
-        {"COAT", "Cloth_hand_L2", "cloth/", "/C_hand_L2"}, {"COAT", "Cloth_Hand_R1", "cloth/", "/C_hand_R1"},
-        {"COAT", "Cloth_Hand_R2", "cloth/", "/C_hand_R2"}, {"DRESS", "Pant", "cloth/", "/C_body_as"},
-        {"DRESS", "Pant_Leg_L1", "cloth/", "/C_leg_L1"},   {"DRESS", "Pant_Leg_L2", "cloth/", "/C_leg_L2"},
-        {"DRESS", "Pant_Leg_R1", "cloth/", "/C_leg_R1"},   {"DRESS", "Pant_Leg_R2", "cloth/", "/C_leg_R2"},
-        {"HAIR", "Hair_Back", "hair/", "/hair_back"},      {"HAIR", "Hair_Right", "hair/", "/hair_right"},
-        {"HAIR", "Hair_Top", "hair/", "/hair_top"},        {"PANT", "Pant", "leg/", "/C_body_as"},
-        {"PANT", "Pant_Leg_L1", "leg/", "/C_leg_L1"},      {"PANT", "Pant_Leg_L2", "leg/", "/C_leg_L2"},
-        {"PANT", "Pant_Leg_R1", "leg/", "/C_leg_R1"},      {"PANT", "Pant_Leg_R2", "leg/", "/C_leg_R2"},
-        {"EYE", "Eye", "eye/", ""},                        {"HEAD", "Main_Head", "body/", ""},
-        {"ARMLET", "vong_tay", "item/", ""},               {"NECKLACE", "vong_co", "item/", ""},
-        {"HAT", "item_head", "item/", ""},                 {"SHOES", "Giay_L", "shoe/", ""},
+        {"COAT", "Cloth_top", "cloth/", "/C_body_top"},
+        {"COAT", "Cloth_bot", "cloth/", "/C_body_bot"},
+        {"COAT", "Body_back", "cloth/", "/C_body_back"},
+        {"COAT", "Cloth_Hand_L1", "cloth/", "/C_hand_L1"},
+        {"COAT", "Cloth_hand_L2", "cloth/", "/C_hand_L2"},
+        {"COAT", "Cloth_Hand_R1", "cloth/", "/C_hand_R1"},
+        {"COAT", "Cloth_Hand_R2", "cloth/", "/C_hand_R2"},
+        {"DRESS", "Pant", "cloth/", "/C_body_as"},
+        {"DRESS", "Pant_Leg_L1", "cloth/", "/C_leg_L1"},
+        {"DRESS", "Pant_Leg_L2", "cloth/", "/C_leg_L2"},
+        {"DRESS", "Pant_Leg_R1", "cloth/", "/C_leg_R1"},
+        {"DRESS", "Pant_Leg_R2", "cloth/", "/C_leg_R2"},
+        {"HAIR", "Hair_Back", "hair/", "/hair_back"},
+        {"HAIR", "Hair_Right", "hair/", "/hair_right"},
+        {"HAIR", "Hair_Top", "hair/", "/hair_top"},
+        {"PANT", "Pant", "leg/", "/C_body_as"},
+        {"PANT", "Pant_Leg_L1", "leg/", "/C_leg_L1"},
+        {"PANT", "Pant_Leg_L2", "leg/", "/C_leg_L2"},
+        {"PANT", "Pant_Leg_R1", "leg/", "/C_leg_R1"},
+        {"PANT", "Pant_Leg_R2", "leg/", "/C_leg_R2"},
+        {"EYE", "Eye", "eye/", ""},
+        {"HEAD", "Main_Head", "body/", ""},
+        {"ARMLET", "vong_tay", "item/", ""},
+        {"NECKLACE", "vong_co", "item/", ""},
+        {"HAT", "item_head", "item/", ""},
+        {"SHOES", "Giay_L", "shoe/", ""},
         {"SHOES", "Giay", "shoe/", ""},
     };
     std::vector<std::pair<std::string, std::string>> out;
@@ -403,7 +518,8 @@ std::vector<std::pair<std::string, std::string>> femaleSlotKeys(const ItemArt& i
 }
 
 void wearFemaleItem(SkeletonBuilder& b, const ItemArt& it) {
-    for (const auto& [slot, key] : femaleSlotKeys(it)) b.setDefaultAttachment(slot, b.hasAttachment(slot, key) ? key : "");
+    for (const auto& [slot, key] : femaleSlotKeys(it))
+        b.setDefaultAttachment(slot, b.hasAttachment(slot, key) ? key : "");
 }
 
 }  // namespace skel

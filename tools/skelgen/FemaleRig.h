@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ItemCatalog.h"
-#include "SkeletonBuilder.h"
 #include "Shapes.h"
+#include "SkeletonBuilder.h"
 
 #include <optional>
 #include <string>
@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> femaleSlotKeys(const ItemArt& i
 void wearFemaleItem(SkeletonBuilder& b, const ItemArt& item);
 
 // Head, eye and hair drawings (FemaleRig.cpp), clothing and accessories (FemaleWardrobe.cpp).
-int drawFemaleHeadItem(SkeletonBuilder& b, const ItemArt& item, const std::string& skin, const BodyLook& look);
+int drawFemaleHeadItem(SkeletonBuilder& b, const ItemArt& item, const std::string& skin,
+                       const BodyLook& look);
 int drawFemaleClothing(SkeletonBuilder& b, const ItemArt& item, const std::string& skin);
 
 }  // namespace skel

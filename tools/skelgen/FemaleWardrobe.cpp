@@ -21,9 +21,17 @@ Cut coatCut(const ItemArt& it) {
     Cut c;
     const std::string& k = it.cut;
     if (k == "crop") c.hem = -380;
-    if (k == "blouse" || k == "shirt") { c.neck = "collar"; c.belt = true; c.puff = k == "blouse"; }
+    if (k == "blouse" || k == "shirt") {
+        c.neck = "collar";
+        c.belt = true;
+        c.puff = k == "blouse";
+    }
     if (k == "tank" || k == "camisole") c.neck = "strap";
-    if (k == "blazer" || k == "cardigan" || k == "jacket") { c.neck = "v"; c.hem = -290; c.back = "jacket"; }
+    if (k == "blazer" || k == "cardigan" || k == "jacket") {
+        c.neck = "v";
+        c.hem = -290;
+        c.back = "jacket";
+    }
     if (k == "blazer" || k == "cardigan") c.belt = true;
     if (k == "hoodie") c.back = "hood";
     if (k == "oneshoulder") c.neck = "oneshoulder";
@@ -33,14 +41,18 @@ Cut coatCut(const ItemArt& it) {
         if (k == "sundress") c.neck = "strap";
         if (k == "gown" || k == "party" || k == "mini") c.neck = "strapless";
         if (k == "maxi") c.neck = "v";
-        if (k == "aodai") { c.neck = "collar"; c.back = "flap"; }
+        if (k == "aodai") {
+            c.neck = "collar";
+            c.back = "flap";
+        }
         if (k == "princess") c.puff = true;
     }
     return c;
 }
 
 Box boxAround(P a, P b, double pad) {
-    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
+    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad,
+            std::max(a.y, b.y) + pad};
 }
 
 void topPath(cairo_t* cr, const Cut& c) {
@@ -79,15 +91,27 @@ void topPath(cairo_t* cr, const Cut& c) {
         p.push_back({-34, -430});
         p.push_back({-10, -446});
     } else {
-        if (n == "strap") strap(1, true);
-        else shoulder(1, true);
+        if (n == "strap")
+            strap(1, true);
+        else
+            shoulder(1, true);
         side(1, true);
         side(-1, false);
-        if (n == "strap") strap(-1, false);
-        else shoulder(-1, false);
-        if (n == "v") p.push_back({0, -412});
-        else if (n == "strap") { p.push_back({-14, -446}); p.push_back({0, -438}); p.push_back({14, -446}); }
-        else { p.push_back({-9, -455}); p.push_back({0, -452}); p.push_back({9, -455}); }
+        if (n == "strap")
+            strap(-1, false);
+        else
+            shoulder(-1, false);
+        if (n == "v")
+            p.push_back({0, -412});
+        else if (n == "strap") {
+            p.push_back({-14, -446});
+            p.push_back({0, -438});
+            p.push_back({14, -446});
+        } else {
+            p.push_back({-9, -455});
+            p.push_back({0, -452});
+            p.push_back({9, -455});
+        }
     }
     polyPath(cr, p);
 }
@@ -179,7 +203,8 @@ void drawTop(cairo_t* cr, const ItemArt& it, const Cut& c) {
     }
 }
 
-void drawSleeve(cairo_t* cr, const ItemArt& it, P a, P b, double wa, double wb, double t0, double t1, bool cuff) {
+void drawSleeve(cairo_t* cr, const ItemArt& it, P a, P b, double wa, double wb, double t0, double t1,
+                bool cuff) {
     P s = lerp(a, b, t0), e = lerp(a, b, t1);
     limbPath(cr, s, e, wa, wb);
     paint(cr, it.main, lineFor(it.main), 2.4);
@@ -189,13 +214,21 @@ void drawSleeve(cairo_t* cr, const ItemArt& it, P a, P b, double wa, double wb, 
     }
 }
 
-int sleeves(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, const std::string& prefix, const Cut& c) {
+int sleeves(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, const std::string& prefix,
+            const Cut& c) {
     int n = 0;
     const std::string& sl = it.sleeves;
     if (sl == "none" || sl.empty()) return 0;
-    struct Arm { P sh, el, wr; const char* s1; const char* s2; const char* k1; const char* k2; };
-    Arm arms[2] = {{kShoulderL, kElbowL, kWristL, "Cloth_Hand_L1", "Cloth_hand_L2", "/C_hand_L1", "/C_hand_L2"},
-                   {kShoulderR, kElbowR, kWristR, "Cloth_Hand_R1", "Cloth_Hand_R2", "/C_hand_R1", "/C_hand_R2"}};
+    struct Arm {
+        P sh, el, wr;
+        const char* s1;
+        const char* s2;
+        const char* k1;
+        const char* k2;
+    };
+    Arm arms[2] = {
+        {kShoulderL, kElbowL, kWristL, "Cloth_Hand_L1", "Cloth_hand_L2", "/C_hand_L1", "/C_hand_L2"},
+        {kShoulderR, kElbowR, kWristR, "Cloth_Hand_R1", "Cloth_Hand_R2", "/C_hand_R1", "/C_hand_R2"}};
     for (int i = 0; i < 2; ++i) {
         if (sl == "left" && i == 1) continue;  // no right sleeve
         const Arm& a = arms[i];
@@ -208,16 +241,16 @@ int sleeves(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, cons
         });
         if (longSleeve) {
             std::string k2 = prefix + it.art + a.k2;
-            n += b.region(skin, a.s2, k2, k2, boxAround(a.el, a.wr, 20), [=, &it](cairo_t* cr) {
-                drawSleeve(cr, it, a.el, a.wr, 23, 19, 0, 0.92, true);
-            });
+            n += b.region(skin, a.s2, k2, k2, boxAround(a.el, a.wr, 20),
+                          [=, &it](cairo_t* cr) { drawSleeve(cr, it, a.el, a.wr, 23, 19, 0, 0.92, true); });
         }
     }
     return n;
 }
 
 // A skirt or trouser panel hanging from a thigh: x from the middle line out to the side.
-void panel(cairo_t* cr, const ItemArt& it, double s, double y0, double y1, double w0, double w1, bool pleats) {
+void panel(cairo_t* cr, const ItemArt& it, double s, double y0, double y1, double w0, double w1,
+           bool pleats) {
     std::vector<P> pts = {{-s * 3, y0}, {s * w0, y0}, {s * w1, y1}, {-s * 3, y1}};
     polyPath(cr, pts);
     fill(cr, it.main);
@@ -238,8 +271,13 @@ void panel(cairo_t* cr, const ItemArt& it, double s, double y0, double y1, doubl
 }
 
 void skirtTop(cairo_t* cr, const ItemArt& it, double waist, double hem, double hw0, double hw1, bool pleats) {
-    smoothPath(cr, {{-hw0, waist}, {hw0, waist}, {hw1 * 0.8, (waist + hem) / 2}, {hw1, hem}, {0, hem + 4},
-                    {-hw1, hem}, {-hw1 * 0.8, (waist + hem) / 2}});
+    smoothPath(cr, {{-hw0, waist},
+                    {hw0, waist},
+                    {hw1 * 0.8, (waist + hem) / 2},
+                    {hw1, hem},
+                    {0, hem + 4},
+                    {-hw1, hem},
+                    {-hw1 * 0.8, (waist + hem) / 2}});
     paint(cr, it.main, lineFor(it.main), 2.6);
     if (pleats) {
         for (int i = -3; i <= 3; ++i) {
@@ -272,16 +310,18 @@ int lowerHalf(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, co
             for (int s : {1, -1}) {
                 std::string slot = s > 0 ? "Pant_Leg_L1" : "Pant_Leg_R1";
                 std::string key = base + (s > 0 ? "/C_leg_L1" : "/C_leg_R1");
-                n += b.region(skin, slot, key, key, {s > 0 ? -6.0 : -w1 - 6, hem - 8, s > 0 ? w1 + 6 : 6.0, hem2 + 4},
-                              [=, &it](cairo_t* cr) { panel(cr, it, s, hem - 4, hem2, flare - 2, w1, pleats); });
+                n += b.region(
+                    skin, slot, key, key, {s > 0 ? -6.0 : -w1 - 6, hem - 8, s > 0 ? w1 + 6 : 6.0, hem2 + 4},
+                    [=, &it](cairo_t* cr) { panel(cr, it, s, hem - 4, hem2, flare - 2, w1, pleats); });
             }
             if (len == "long") {
                 for (int s : {1, -1}) {
                     std::string slot = s > 0 ? "Pant_Leg_L2" : "Pant_Leg_R2";
                     std::string key = base + (s > 0 ? "/C_leg_L2" : "/C_leg_R2");
                     double w2 = w1 + 16;
-                    n += b.region(skin, slot, key, key, {s > 0 ? -6.0 : -w2 - 6, hem2 - 8, s > 0 ? w2 + 6 : 6.0, -2},
-                                  [=, &it](cairo_t* cr) { panel(cr, it, s, hem2 - 4, -6, w1 - 1, w2, pleats); });
+                    n += b.region(
+                        skin, slot, key, key, {s > 0 ? -6.0 : -w2 - 6, hem2 - 8, s > 0 ? w2 + 6 : 6.0, -2},
+                        [=, &it](cairo_t* cr) { panel(cr, it, s, hem2 - 4, -6, w1 - 1, w2, pleats); });
                 }
             }
         }
@@ -293,40 +333,58 @@ int lowerHalf(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, co
     ItemArt trouser = it;
     trouser.main = cloth;
     double wThigh0 = 40, wThigh1 = 31, wShin0 = 31, wShin1 = 25;
-    if (k == "leggings") { wThigh0 = 36; wThigh1 = 27; wShin0 = 26; wShin1 = 17; }
-    if (k == "wide" || k == "culottes" || aodai) { wThigh0 = 46; wThigh1 = 44; wShin0 = 44; wShin1 = 52; }
+    if (k == "leggings") {
+        wThigh0 = 36;
+        wThigh1 = 27;
+        wShin0 = 26;
+        wShin1 = 17;
+    }
+    if (k == "wide" || k == "culottes" || aodai) {
+        wThigh0 = 46;
+        wThigh1 = 44;
+        wShin0 = 44;
+        wShin1 = 52;
+    }
     double thighEnd = (k == "shorts" && len == "mini") ? 0.28 : (k == "shorts" ? 0.45 : 1.04);
     bool shin = thighEnd > 1 && len != "short" && len != "mini";
     double shinEnd = k == "culottes" ? 0.5 : 0.96;
-    n += b.region(skin, "Pant", base + "/C_body_as", base + "/C_body_as", {-60, waist - 8, 60, aodai ? -134.0 : -250.0},
-                  [=](cairo_t* cr) {
-                      if (aodai) {
-                          // front flap of the tunic, long over the trousers
-                          smoothPath(cr, {{-27, waist}, {27, waist}, {34, -280}, {32, -150}, {0, -142}, {-32, -150},
-                                          {-34, -280}});
-                          paint(cr, it.main, lineFor(it.main), 2.4);
-                          return;
-                      }
-                      smoothPath(cr, {{-32, waist}, {32, waist}, {38, -300}, {40, -272}, {0, -268}, {-40, -272},
-                                      {-38, -300}});
-                      paint(cr, cloth, lineFor(cloth), 2.6);
-                      cairo_rectangle(cr, -32, waist, 64, 8);
-                      fill(cr, cloth.darker(0.15));
-                      cairo_move_to(cr, 0, waist + 8);
-                      cairo_line_to(cr, 0, -282);
-                      stroke(cr, lineFor(cloth), 1.6);
-                      if (k == "jeans" || k == "shorts") {
-                          for (int s : {-1, 1}) {
-                              cairo_move_to(cr, s * 30, waist + 12);
-                              cairo_curve_to(cr, s * 22, waist + 18, s * 14, waist + 16, s * 12, waist + 10);
-                          }
-                          stroke(cr, it.accent, 1.6);
-                      }
-                  });
+    n += b.region(
+        skin, "Pant", base + "/C_body_as", base + "/C_body_as", {-60, waist - 8, 60, aodai ? -134.0 : -250.0},
+        [=](cairo_t* cr) {
+            if (aodai) {
+                // front flap of the tunic, long over the trousers
+                smoothPath(
+                    cr,
+                    {{-27, waist}, {27, waist}, {34, -280}, {32, -150}, {0, -142}, {-32, -150}, {-34, -280}});
+                paint(cr, it.main, lineFor(it.main), 2.4);
+                return;
+            }
+            smoothPath(
+                cr, {{-32, waist}, {32, waist}, {38, -300}, {40, -272}, {0, -268}, {-40, -272}, {-38, -300}});
+            paint(cr, cloth, lineFor(cloth), 2.6);
+            cairo_rectangle(cr, -32, waist, 64, 8);
+            fill(cr, cloth.darker(0.15));
+            cairo_move_to(cr, 0, waist + 8);
+            cairo_line_to(cr, 0, -282);
+            stroke(cr, lineFor(cloth), 1.6);
+            if (k == "jeans" || k == "shorts") {
+                for (int s : {-1, 1}) {
+                    cairo_move_to(cr, s * 30, waist + 12);
+                    cairo_curve_to(cr, s * 22, waist + 18, s * 14, waist + 16, s * 12, waist + 10);
+                }
+                stroke(cr, it.accent, 1.6);
+            }
+        });
     if (aodai) {
         // the tunic's flap covers the top of the leg; the ao dai's trousers hang below it (baked as panels)
     }
-    struct Leg { P hip, knee, ankle; const char* s1; const char* s2; const char* k1; const char* k2; };
+    struct Leg {
+        P hip, knee, ankle;
+        const char* s1;
+        const char* s2;
+        const char* k1;
+        const char* k2;
+    };
     Leg legs[2] = {{kHipL, kKneeL, kAnkleL, "Pant_Leg_L1", "Pant_Leg_L2", "/C_leg_L1", "/C_leg_L2"},
                    {kHipR, kKneeR, kAnkleR, "Pant_Leg_R1", "Pant_Leg_R2", "/C_leg_R1", "/C_leg_R2"}};
     for (const Leg& l : legs) {
@@ -378,22 +436,28 @@ int upperHalf(SkeletonBuilder& b, const ItemArt& it, const std::string& skin) {
                       });
     }
     if (!c.back.empty()) {
-        Box backBox = c.back == "hood" ? Box{-54, -496, 54, -444}
-                      : c.back == "flap" ? Box{-46, -356, 46, -106} : Box{-56, -462, 56, -274};
-        n += b.region(skin, "Body_back", base + "/C_body_back", base + "/C_body_back", backBox,
-                      [=, &it](cairo_t* cr) {
-                          art::Rgba dark = it.main.darker(0.18);
-                          if (c.back == "hood") {
-                              ellipsePath(cr, 0, -470, 48, 20);
-                          } else if (c.back == "flap") {
-                              smoothPath(cr, {{-30, -350}, {30, -350}, {40, -250}, {38, -120}, {0, -112}, {-38, -120},
-                                              {-40, -250}});
-                              dark = it.main.darker(0.06);
-                          } else {
-                              polyPath(cr, {{-40, -456}, {40, -456}, {50, -380}, {48, -280}, {-48, -280}, {-50, -380}});
-                          }
-                          paint(cr, dark, lineFor(it.main), 2.4);
-                      });
+        Box backBox = c.back == "hood"   ? Box{-54, -496, 54, -444}
+                      : c.back == "flap" ? Box{-46, -356, 46, -106}
+                                         : Box{-56, -462, 56, -274};
+        n += b.region(
+            skin, "Body_back", base + "/C_body_back", base + "/C_body_back", backBox, [=, &it](cairo_t* cr) {
+                art::Rgba dark = it.main.darker(0.18);
+                if (c.back == "hood") {
+                    ellipsePath(cr, 0, -470, 48, 20);
+                } else if (c.back == "flap") {
+                    smoothPath(cr, {{-30, -350},
+                                    {30, -350},
+                                    {40, -250},
+                                    {38, -120},
+                                    {0, -112},
+                                    {-38, -120},
+                                    {-40, -250}});
+                    dark = it.main.darker(0.06);
+                } else {
+                    polyPath(cr, {{-40, -456}, {40, -456}, {50, -380}, {48, -280}, {-48, -280}, {-50, -380}});
+                }
+                paint(cr, dark, lineFor(it.main), 2.4);
+            });
     }
     n += sleeves(b, it, skin, "cloth/", c);
     return n;
@@ -409,10 +473,11 @@ void drawShoe(cairo_t* cr, const ItemArt& it, P ankle, double s) {
         cairo_rectangle(cr, x - 15, y - 72, 30, 8);
         fill(cr, it.accent);
     }
-    std::vector<P> foot = {{x - s * 11, y - 2}, {x + s * 11, y - 2}, {x + s * 15, y + 20}, {x + s * 9, y + 31},
-                           {x - s * 8, y + 30}, {x - s * 13, y + 16}};
+    std::vector<P> foot = {{x - s * 11, y - 2}, {x + s * 11, y - 2}, {x + s * 15, y + 20},
+                           {x + s * 9, y + 31}, {x - s * 8, y + 30}, {x - s * 13, y + 16}};
     if (k == "sandal") {
-        smoothPath(cr, {{x - s * 12, y + 24}, {x + s * 15, y + 24}, {x + s * 14, y + 32}, {x - s * 12, y + 32}});
+        smoothPath(cr,
+                   {{x - s * 12, y + 24}, {x + s * 15, y + 24}, {x + s * 14, y + 32}, {x - s * 12, y + 32}});
         paint(cr, it.accent, lineFor(it.accent), 1.8);
         for (double yy : {4.0, 16.0}) {
             cairo_rectangle(cr, x - 12, y + yy, 26, 5);
@@ -446,19 +511,24 @@ void drawShoe(cairo_t* cr, const ItemArt& it, P ankle, double s) {
 
 int drawFemaleClothing(SkeletonBuilder& b, const ItemArt& it, const std::string& skin) {
     int n = 0;
-    if (it.type == "COAT") n += upperHalf(b, it, skin);
-    else if (it.type == "DRESS") n += upperHalf(b, it, skin) + lowerHalf(b, it, skin, "cloth/");
-    else if (it.type == "PANT") n += lowerHalf(b, it, skin, "leg/");
+    if (it.type == "COAT")
+        n += upperHalf(b, it, skin);
+    else if (it.type == "DRESS")
+        n += upperHalf(b, it, skin) + lowerHalf(b, it, skin, "cloth/");
+    else if (it.type == "PANT")
+        n += lowerHalf(b, it, skin, "leg/");
     else if (it.type == "SHOES") {
         std::string key = "shoe/" + it.art;
         Box boxL{kAnkleL.x - 22, kAnkleL.y - 80, kAnkleL.x + 24, kAnkleL.y + 38};
         Box boxR{kAnkleR.x - 24, kAnkleR.y - 80, kAnkleR.x + 22, kAnkleR.y + 38};
-        n += b.region(skin, "Giay_L", key, key + "_L", boxL, [&it](cairo_t* cr) { drawShoe(cr, it, kAnkleL, 1); });
-        n += b.region(skin, "Giay", key, key + "_R", boxR, [&it](cairo_t* cr) { drawShoe(cr, it, kAnkleR, -1); });
+        n += b.region(skin, "Giay_L", key, key + "_L", boxL,
+                      [&it](cairo_t* cr) { drawShoe(cr, it, kAnkleL, 1); });
+        n += b.region(skin, "Giay", key, key + "_R", boxR,
+                      [&it](cairo_t* cr) { drawShoe(cr, it, kAnkleR, -1); });
     } else if (it.type == "ARMLET") {
         std::string key = "item/" + it.art;
-        n += b.region(skin, "vong_tay", key, key, {kWristL.x - 16, kWristL.y - 20, kWristL.x + 16, kWristL.y + 6},
-                      [&it](cairo_t* cr) {
+        n += b.region(skin, "vong_tay", key, key,
+                      {kWristL.x - 16, kWristL.y - 20, kWristL.x + 16, kWristL.y + 6}, [&it](cairo_t* cr) {
                           double x = kWristL.x - 0.5, y = kWristL.y - 7;
                           if (it.cut == "pearl") {
                               for (int i = 0; i < 7; ++i) {
@@ -493,7 +563,8 @@ int drawFemaleClothing(SkeletonBuilder& b, const ItemArt& it, const std::string&
                 for (int i = 0; i <= 8; ++i) {
                     double t = i / 8.0, u = 1 - t;
                     double px = u * u * u * -14 + 3 * u * u * t * -12 + 3 * u * t * t * 12 + t * t * t * 14;
-                    double py = u * u * u * -464 + 3 * u * u * t * -444 + 3 * u * t * t * -444 + t * t * t * -464;
+                    double py =
+                        u * u * u * -464 + 3 * u * u * t * -444 + 3 * u * t * t * -444 + t * t * t * -464;
                     ellipsePath(cr, px, py, 3, 3);
                     paint(cr, it.main, lineFor(it.main), 0.8);
                 }
@@ -537,7 +608,9 @@ int drawFemaleClothing(SkeletonBuilder& b, const ItemArt& it, const std::string&
                 smoothPath(cr, {{-64, -600}, {-58, -640}, {0, -662}, {58, -640}, {64, -600}});
                 paint(cr, it.main, line, 2.4);
             } else if (k == "tiara") {
-                polyPath(cr, {{-32, -612}, {-28, -636}, {-14, -622}, {0, -646}, {14, -622}, {28, -636}, {32, -612}});
+                polyPath(
+                    cr,
+                    {{-32, -612}, {-28, -636}, {-14, -622}, {0, -646}, {14, -622}, {28, -636}, {32, -612}});
                 paint(cr, it.main, line, 2);
                 for (double x : {-16.0, 0.0, 16.0}) {
                     ellipsePath(cr, x, -620, 3.4, 3.4);
@@ -545,7 +618,8 @@ int drawFemaleClothing(SkeletonBuilder& b, const ItemArt& it, const std::string&
                 }
             } else {  // bow
                 for (double s : {-1.0, 1.0}) {
-                    smoothPath(cr, {{38, -618}, {38 + s * 26, -638}, {38 + s * 30, -612}, {38 + s * 20, -604}});
+                    smoothPath(cr,
+                               {{38, -618}, {38 + s * 26, -638}, {38 + s * 30, -612}, {38 + s * 20, -604}});
                     paint(cr, it.main, line, 2.2);
                 }
                 ellipsePath(cr, 38, -617, 7, 7);

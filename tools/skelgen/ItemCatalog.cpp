@@ -30,8 +30,8 @@ bool ItemCatalog::load(const std::string& path) {
         std::fprintf(stderr, "skelgen: cannot read the item list %s\n", path.c_str());
         return false;
     }
-    static const std::set<std::string> types = {"COAT", "DRESS", "HAIR", "PANT", "EYE",
-                                                "HEAD", "ARMLET", "NECKLACE", "HAT", "SHOES"};
+    static const std::set<std::string> types = {"COAT", "DRESS",  "HAIR",     "PANT", "EYE",
+                                                "HEAD", "ARMLET", "NECKLACE", "HAT",  "SHOES"};
     bool ok = true;
     for (const char* sex : {"female", "male"}) {
         auto list = doc.FindMember(sex);
@@ -50,8 +50,8 @@ bool ItemCatalog::load(const std::string& path) {
             it.main = colorOf(v["main"], art::Rgba::bytes(240, 240, 240));
             it.accent = colorOf(v["accent"], art::Rgba::bytes(255, 255, 255));
             if (it.art.empty() || !types.count(it.type) || !seen.insert(it.art).second) {
-                std::fprintf(stderr, "skelgen: %s: bad or repeated %s item \"%s\" (type \"%s\")\n", path.c_str(), sex,
-                             it.art.c_str(), it.type.c_str());
+                std::fprintf(stderr, "skelgen: %s: bad or repeated %s item \"%s\" (type \"%s\")\n",
+                             path.c_str(), sex, it.art.c_str(), it.type.c_str());
                 ok = false;
                 continue;
             }

@@ -13,7 +13,8 @@ constexpr P kHipL{20, -305}, kKneeL{22, -165}, kAnkL{23, -30};
 constexpr P kHipR{-20, -305}, kKneeR{-22, -165}, kAnkR{-23, -30};
 
 Box around(P a, P b, double pad) {
-    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
+    return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad,
+            std::max(a.y, b.y) + pad};
 }
 
 double half(double y) {  // half width of the male torso, shoulders to hips
@@ -34,15 +35,34 @@ void torsoPath(cairo_t* cr, double yTop, double yBot, double loose) {
     polyPath(cr, pts);
 }
 
-struct Arm { P sh, el, wr; const char* b1; const char* b2; const char* b3; const char* c1; const char* c2; double s; };
-const Arm kArms[2] = {{kShL, kElL, kWrL, "hand_L1", "hand_L2", "hand_L3_1", "Cloth_hand_L1", "Cloth_hand_L2", 1},
-                      {kShR, kElR, kWrR, "hand_R1", "hand_R2", "hand_R3_1", "Cloth_hand_R1", "Cloth_hand_R2", -1}};
-struct Leg { P hip, knee, ank; const char* b1; const char* b2; const char* b3; const char* c1; const char* c2;
-             const char* shoe; const char* k1; const char* k2; double s; };
-const Leg kLegs[2] = {{kHipL, kKneeL, kAnkL, "leg_L1", "leg_L2", "leg_L3", "Cloth_leg_L1", "Cloth_leg_L2", "giay_L1",
-                       "/Leg_L1", "/Leg_L2", 1},
-                      {kHipR, kKneeR, kAnkR, "leg_R1", "leg_R2", "leg_R3", "Cloth_leg_R1", "Cloth_leg_R2", "Giay_R1",
-                       "/Leg_R1", "/Leg_R2", -1}};
+struct Arm {
+    P sh, el, wr;
+    const char* b1;
+    const char* b2;
+    const char* b3;
+    const char* c1;
+    const char* c2;
+    double s;
+};
+const Arm kArms[2] = {
+    {kShL, kElL, kWrL, "hand_L1", "hand_L2", "hand_L3_1", "Cloth_hand_L1", "Cloth_hand_L2", 1},
+    {kShR, kElR, kWrR, "hand_R1", "hand_R2", "hand_R3_1", "Cloth_hand_R1", "Cloth_hand_R2", -1}};
+struct Leg {
+    P hip, knee, ank;
+    const char* b1;
+    const char* b2;
+    const char* b3;
+    const char* c1;
+    const char* c2;
+    const char* shoe;
+    const char* k1;
+    const char* k2;
+    double s;
+};
+const Leg kLegs[2] = {{kHipL, kKneeL, kAnkL, "leg_L1", "leg_L2", "leg_L3", "Cloth_leg_L1", "Cloth_leg_L2",
+                       "giay_L1", "/Leg_L1", "/Leg_L2", 1},
+                      {kHipR, kKneeR, kAnkR, "leg_R1", "leg_R2", "leg_R3", "Cloth_leg_R1", "Cloth_leg_R2",
+                       "Giay_R1", "/Leg_R1", "/Leg_R2", -1}};
 
 }  // namespace
 
@@ -108,8 +128,15 @@ void drawMaleBody(SkeletonBuilder& b, const BodyLook& look) {
             ellipsePath(cr, kFace.x + s * 55, kFace.y + 6, 9, 13);
             paint(cr, kSkin, kSkinLine, 2);
         }
-        smoothPath(cr, {{0, kFace.y - 68}, {50, kFace.y - 54}, {58, kFace.y}, {48, kFace.y + 44}, {16, kFace.y + 70},
-                        {-16, kFace.y + 70}, {-48, kFace.y + 44}, {-58, kFace.y}, {-50, kFace.y - 54}});
+        smoothPath(cr, {{0, kFace.y - 68},
+                        {50, kFace.y - 54},
+                        {58, kFace.y},
+                        {48, kFace.y + 44},
+                        {16, kFace.y + 70},
+                        {-16, kFace.y + 70},
+                        {-48, kFace.y + 44},
+                        {-58, kFace.y},
+                        {-50, kFace.y - 54}});
         paint(cr, kSkin, kSkinLine, 2.4);
         cairo_move_to(cr, -2, kFace.y + 14);
         cairo_curve_to(cr, -4, kFace.y + 22, 0, kFace.y + 24, 4, kFace.y + 22);
@@ -143,10 +170,11 @@ void drawMaleBody(SkeletonBuilder& b, const BodyLook& look) {
             limbPath(cr, a.el, a.wr, 20, 16);
             paint(cr, kSkin, kSkinLine, 2.2);
         });
-        body(a.b3, "body/hand_" + side + "3", {a.wr.x - 16, a.wr.y - 6, a.wr.x + 16, a.wr.y + 36}, [a](cairo_t* cr) {
-            ellipsePath(cr, a.wr.x + a.s * 1.5, a.wr.y + 15, 11, 16);
-            paint(cr, kSkin, kSkinLine, 2);
-        });
+        body(a.b3, "body/hand_" + side + "3", {a.wr.x - 16, a.wr.y - 6, a.wr.x + 16, a.wr.y + 36},
+             [a](cairo_t* cr) {
+                 ellipsePath(cr, a.wr.x + a.s * 1.5, a.wr.y + 15, 11, 16);
+                 paint(cr, kSkin, kSkinLine, 2);
+             });
     }
     for (const Leg& l : kLegs) {
         std::string side = l.s > 0 ? "L" : "R";
@@ -158,12 +186,16 @@ void drawMaleBody(SkeletonBuilder& b, const BodyLook& look) {
             limbPath(cr, l.knee, l.ank, 26, 17);
             paint(cr, kSkin, kSkinLine, 2.2);
         });
-        body(l.b3, "body/leg_" + side + "3", {l.ank.x - 18, l.ank.y - 10, l.ank.x + 22, l.ank.y + 32}, [l](cairo_t* cr) {
-            smoothPath(cr, {{l.ank.x - l.s * 9, l.ank.y - 4}, {l.ank.x + l.s * 9, l.ank.y - 4},
-                            {l.ank.x + l.s * 15, l.ank.y + 20}, {l.ank.x + l.s * 9, l.ank.y + 29},
-                            {l.ank.x - l.s * 8, l.ank.y + 28}, {l.ank.x - l.s * 12, l.ank.y + 14}});
-            paint(cr, kSkin, kSkinLine, 2);
-        });
+        body(l.b3, "body/leg_" + side + "3", {l.ank.x - 18, l.ank.y - 10, l.ank.x + 22, l.ank.y + 32},
+             [l](cairo_t* cr) {
+                 smoothPath(cr, {{l.ank.x - l.s * 9, l.ank.y - 4},
+                                 {l.ank.x + l.s * 9, l.ank.y - 4},
+                                 {l.ank.x + l.s * 15, l.ank.y + 20},
+                                 {l.ank.x + l.s * 9, l.ank.y + 29},
+                                 {l.ank.x - l.s * 8, l.ank.y + 28},
+                                 {l.ank.x - l.s * 12, l.ank.y + 14}});
+                 paint(cr, kSkin, kSkinLine, 2);
+             });
     }
 }
 
@@ -173,22 +205,25 @@ void drawHair(cairo_t* cr, const std::string& cut) {
     const double cx = 0, cy = kFace.y;
     std::vector<P> pts;
     if (cut == "buzz") {
-        pts = {{cx - 58, cy - 10}, {cx - 58, cy - 50}, {cx - 30, cy - 72}, {cx + 30, cy - 72}, {cx + 58, cy - 50},
-               {cx + 58, cy - 10}, {cx + 50, cy - 40}, {cx, cy - 52}, {cx - 50, cy - 40}};
+        pts = {{cx - 58, cy - 10}, {cx - 58, cy - 50}, {cx - 30, cy - 72},
+               {cx + 30, cy - 72}, {cx + 58, cy - 50}, {cx + 58, cy - 10},
+               {cx + 50, cy - 40}, {cx, cy - 52},      {cx - 50, cy - 40}};
     } else if (cut == "quiff") {
-        pts = {{cx - 60, cy - 4}, {cx - 62, cy - 56}, {cx - 30, cy - 86}, {cx + 20, cy - 104}, {cx + 50, cy - 90},
-               {cx + 64, cy - 54}, {cx + 60, cy - 4}, {cx + 50, cy - 40}, {cx + 10, cy - 52}, {cx - 48, cy - 40}};
+        pts = {{cx - 60, cy - 4},  {cx - 62, cy - 56}, {cx - 30, cy - 86}, {cx + 20, cy - 104},
+               {cx + 50, cy - 90}, {cx + 64, cy - 54}, {cx + 60, cy - 4},  {cx + 50, cy - 40},
+               {cx + 10, cy - 52}, {cx - 48, cy - 40}};
     } else if (cut == "long") {
-        pts = {{cx - 66, cy + 60}, {cx - 66, cy - 50}, {cx - 30, cy - 84}, {cx + 30, cy - 84}, {cx + 66, cy - 50},
-               {cx + 66, cy + 60}, {cx + 52, cy + 40}, {cx + 50, cy - 30}, {cx, cy - 46}, {cx - 50, cy - 30},
-               {cx - 52, cy + 40}};
+        pts = {{cx - 66, cy + 60}, {cx - 66, cy - 50}, {cx - 30, cy - 84}, {cx + 30, cy - 84},
+               {cx + 66, cy - 50}, {cx + 66, cy + 60}, {cx + 52, cy + 40}, {cx + 50, cy - 30},
+               {cx, cy - 46},      {cx - 50, cy - 30}, {cx - 52, cy + 40}};
     } else if (cut == "side") {
-        pts = {{cx - 60, cy - 4}, {cx - 62, cy - 60}, {cx - 20, cy - 88}, {cx + 40, cy - 84}, {cx + 64, cy - 52},
-               {cx + 60, cy - 4}, {cx + 50, cy - 30}, {cx + 20, cy - 50}, {cx - 30, cy - 56}, {cx - 50, cy - 36}};
+        pts = {{cx - 60, cy - 4},  {cx - 62, cy - 60}, {cx - 20, cy - 88}, {cx + 40, cy - 84},
+               {cx + 64, cy - 52}, {cx + 60, cy - 4},  {cx + 50, cy - 30}, {cx + 20, cy - 50},
+               {cx - 30, cy - 56}, {cx - 50, cy - 36}};
     } else {  // short
-        pts = {{cx - 60, cy - 2}, {cx - 62, cy - 56}, {cx - 30, cy - 84}, {cx + 30, cy - 84}, {cx + 62, cy - 56},
-               {cx + 60, cy - 2}, {cx + 52, cy - 36}, {cx + 30, cy - 44}, {cx, cy - 40}, {cx - 30, cy - 46},
-               {cx - 52, cy - 36}};
+        pts = {{cx - 60, cy - 2},  {cx - 62, cy - 56}, {cx - 30, cy - 84}, {cx + 30, cy - 84},
+               {cx + 62, cy - 56}, {cx + 60, cy - 2},  {cx + 52, cy - 36}, {cx + 30, cy - 44},
+               {cx, cy - 40},      {cx - 30, cy - 46}, {cx - 52, cy - 36}};
     }
     smoothPath(cr, pts);
     paint(cr, kHair, kHairLine, 2.6);
@@ -239,12 +274,13 @@ void drawCoatTop(cairo_t* cr, const ItemArt& it) {
 int drawMaleItem(SkeletonBuilder& b, const ItemArt& it, const std::string& skin, const BodyLook& look) {
     int n = 0;
     if (it.type == "HAIR") {
-        n += b.region(skin, "Hair", "hair/" + it.art, "hair/" + it.art, {-80, -690, 80, -490},
-                      [c = it.cut](cairo_t* cr) { drawHair(cr, c); }, look.hair);
+        n += b.region(
+            skin, "Hair", "hair/" + it.art, "hair/" + it.art, {-80, -690, 80, -490},
+            [c = it.cut](cairo_t* cr) { drawHair(cr, c); }, look.hair);
     } else if (it.type == "COAT") {
         std::string base = "cloth/" + it.art;
-        n += b.region(skin, "Cloth_body_up", base + "/Cloth_body_up", base + "/Cloth_body_up", {-64, -500, 64, -310},
-                      [&it](cairo_t* cr) { drawCoatTop(cr, it); });
+        n += b.region(skin, "Cloth_body_up", base + "/Cloth_body_up", base + "/Cloth_body_up",
+                      {-64, -500, 64, -310}, [&it](cairo_t* cr) { drawCoatTop(cr, it); });
         n += b.region(skin, "Cloth_body_down", base + "/Cloth_body_down", base + "/Cloth_body_down",
                       {-50, -330, 50, -280}, [&it](cairo_t* cr) {
                           double bottom = it.cut == "jacket" || it.cut == "suit" ? -286 : -296;
@@ -271,12 +307,15 @@ int drawMaleItem(SkeletonBuilder& b, const ItemArt& it, const std::string& skin,
         }
     } else if (it.type == "PANT") {
         std::string base = "Leg/" + it.art;
-        n += b.region(skin, "Body_as", base + "/Body_as", base + "/Body_as", {-56, -345, 56, -262}, [&it](cairo_t* cr) {
-            smoothPath(cr, {{-38, -338}, {38, -338}, {42, -300}, {44, -272}, {0, -268}, {-44, -272}, {-42, -300}});
-            paint(cr, it.main, lineFor(it.main), 2.6);
-            cairo_rectangle(cr, -38, -338, 76, 9);
-            fill(cr, it.accent);
-        });
+        n += b.region(
+            skin, "Body_as", base + "/Body_as", base + "/Body_as", {-56, -345, 56, -262}, [&it](cairo_t* cr) {
+                smoothPath(
+                    cr,
+                    {{-38, -338}, {38, -338}, {42, -300}, {44, -272}, {0, -268}, {-44, -272}, {-42, -300}});
+                paint(cr, it.main, lineFor(it.main), 2.6);
+                cairo_rectangle(cr, -38, -338, 76, 9);
+                fill(cr, it.accent);
+            });
         bool shorts = it.length == "short";
         for (const Leg& l : kLegs) {
             std::string k1 = base + l.k1, k2 = base + l.k2;
@@ -307,8 +346,12 @@ int drawMaleItem(SkeletonBuilder& b, const ItemArt& it, const std::string& skin,
                     cairo_rectangle(cr, x - 17, y - 50, 34, 54);
                     paint(cr, it.main, lineFor(it.main), 2.4);
                 }
-                smoothPath(cr, {{x - s * 13, y - 4}, {x + s * 13, y - 4}, {x + s * 19, y + 22}, {x + s * 12, y + 33},
-                                {x - s * 10, y + 32}, {x - s * 15, y + 16}});
+                smoothPath(cr, {{x - s * 13, y - 4},
+                                {x + s * 13, y - 4},
+                                {x + s * 19, y + 22},
+                                {x + s * 12, y + 33},
+                                {x - s * 10, y + 32},
+                                {x - s * 15, y + 16}});
                 paint(cr, it.main, lineFor(it.main), 2.4);
                 cairo_rectangle(cr, x - 17, y + 26, 34, 7);
                 fill(cr, it.accent);
@@ -322,8 +365,8 @@ std::vector<std::pair<std::string, std::string>> maleSlotKeys(const ItemArt& it)
     std::vector<std::pair<std::string, std::string>> out;
     if (it.type == "HAIR") out.push_back({"Hair", "hair/" + it.art});
     if (it.type == "COAT")
-        for (const char* s : {"Cloth_body_up", "Cloth_body_down", "Cloth_hand_L1", "Cloth_hand_L2", "Cloth_hand_R1",
-                              "Cloth_hand_R2"})
+        for (const char* s : {"Cloth_body_up", "Cloth_body_down", "Cloth_hand_L1", "Cloth_hand_L2",
+                              "Cloth_hand_R1", "Cloth_hand_R2"})
             out.push_back({s, "cloth/" + it.art + "/" + s});
     if (it.type == "PANT") {
         out.push_back({"Body_as", "Leg/" + it.art + "/Body_as"});
@@ -338,7 +381,8 @@ std::vector<std::pair<std::string, std::string>> maleSlotKeys(const ItemArt& it)
 }
 
 void wearMaleItem(SkeletonBuilder& b, const ItemArt& it) {
-    for (const auto& [slot, key] : maleSlotKeys(it)) b.setDefaultAttachment(slot, b.hasAttachment(slot, key) ? key : "");
+    for (const auto& [slot, key] : maleSlotKeys(it))
+        b.setDefaultAttachment(slot, b.hasAttachment(slot, key) ? key : "");
 }
 
 }  // namespace skel

@@ -11,7 +11,9 @@ const art::Rgba kHair = art::Rgba::bytes(250, 250, 252);
 const art::Rgba kHairLine = art::Rgba::bytes(150, 150, 160);
 const art::Rgba kHairShade = art::Rgba::bytes(214, 214, 222);
 
-art::Rgba rgb(int r, int g, int b) { return art::Rgba::bytes(r, g, b); }
+art::Rgba rgb(int r, int g, int b) {
+    return art::Rgba::bytes(r, g, b);
+}
 
 art::Rgba lineFor(const art::Rgba& c) {
     double lum = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -90,8 +92,10 @@ void paint(cairo_t* cr, const art::Rgba& base, const art::Rgba& line, double lin
 
 void fill(cairo_t* cr, const art::Rgba& c, bool keep) {
     art::setColor(cr, c);
-    if (keep) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
+    if (keep)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
 }
 
 void stroke(cairo_t* cr, const art::Rgba& c, double w) {

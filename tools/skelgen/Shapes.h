@@ -13,7 +13,9 @@ struct P {
     double x, y;
 };
 
-inline P lerp(P a, P b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+inline P lerp(P a, P b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 // A capsule from a to b whose width goes from wa to wb, with round ends.
 void limbPath(cairo_t* cr, P a, P b, double wa, double wb);

@@ -64,7 +64,8 @@ void multiplyPixels(cairo_surface_t* s, const art::Rgba& m) {
 
 }  // namespace
 
-SkeletonBuilder::SkeletonBuilder(std::string name, double resolution) : name_(std::move(name)), res_(resolution) {
+SkeletonBuilder::SkeletonBuilder(std::string name, double resolution)
+    : name_(std::move(name)), res_(resolution) {
     skinOrder_.push_back("default");
     skins_["default"];
 }
@@ -87,7 +88,9 @@ void SkeletonBuilder::slot(const std::string& name, const std::string& bone, con
     slots_.push_back({name, bone, attachment, colorHex});
 }
 
-bool SkeletonBuilder::hasSlot(const std::string& name) const { return findSlot(name) != nullptr; }
+bool SkeletonBuilder::hasSlot(const std::string& name) const {
+    return findSlot(name) != nullptr;
+}
 
 const SkeletonBuilder::BoneDef* SkeletonBuilder::findBone(const std::string& name) const {
     for (const auto& b : bones_)
@@ -106,7 +109,8 @@ bool SkeletonBuilder::region(const std::string& skin, const std::string& slot, c
                              std::optional<art::Rgba> multiply) {
     const SlotDef* sd = findSlot(slot);
     if (!sd) {
-        std::fprintf(stderr, "skelgen: %s: region %s for unknown slot %s\n", name_.c_str(), key.c_str(), slot.c_str());
+        std::fprintf(stderr, "skelgen: %s: region %s for unknown slot %s\n", name_.c_str(), key.c_str(),
+                     slot.c_str());
         return false;
     }
     if (!regions_.count(path)) {
@@ -139,11 +143,13 @@ bool SkeletonBuilder::reuse(const std::string& skin, const std::string& slot, co
     const BoneDef* b = findBone(sd->bone);
     double bx = b ? b->x : 0, by = b ? b->y : 0;
     if (!skins_.count(skin)) skinOrder_.push_back(skin);
-    skins_[skin][slot][keyBySlot_ ? slot : key] = {path, pl->second.x - bx, -(pl->second.y - by), pl->second.w, pl->second.h};
+    skins_[skin][slot][keyBySlot_ ? slot : key] = {path, pl->second.x - bx, -(pl->second.y - by),
+                                                   pl->second.w, pl->second.h};
     return true;
 }
 
-bool SkeletonBuilder::hasAttachment(const std::string& slot, const std::string& key, const std::string& skin) const {
+bool SkeletonBuilder::hasAttachment(const std::string& slot, const std::string& key,
+                                    const std::string& skin) const {
     auto s = skins_.find(skin);
     if (s == skins_.end()) return false;
     auto sl = s->second.find(slot);
@@ -200,7 +206,9 @@ void SkeletonBuilder::colorKeys(const std::string& anim, const std::string& slot
                                 std::vector<std::pair<double, std::string>> keys) {
     anims_[anim].slots[slot].color = std::move(keys);
 }
-void SkeletonBuilder::animation(const std::string& anim) { anims_[anim]; }
+void SkeletonBuilder::animation(const std::string& anim) {
+    anims_[anim];
+}
 
 std::vector<std::string> SkeletonBuilder::slotNames() const {
     std::vector<std::string> v;
@@ -215,7 +223,8 @@ std::vector<std::string> SkeletonBuilder::animationNames() const {
 }
 
 void SkeletonBuilder::paintSetup(cairo_t* cr, const std::map<std::string, std::string>& overrides,
-                                  const std::string& skin, const std::map<std::string, art::Rgba>& tints) const {
+                                 const std::string& skin,
+                                 const std::map<std::string, art::Rgba>& tints) const {
     for (const auto& s : slots_) {
         std::string key = s.attachment;
         if (auto o = overrides.find(s.name); o != overrides.end()) key = o->second;
@@ -263,8 +272,11 @@ double sampleKeys(const std::vector<Key>& keys, double t, bool second, double de
 }  // namespace
 
 void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
-                                const std::map<std::string, std::string>& overrides, const std::string& skin) const {
-    struct World { double x, y, rot, sx, sy; };
+                                const std::map<std::string, std::string>& overrides,
+                                const std::string& skin) const {
+    struct World {
+        double x, y, rot, sx, sy;
+    };
     std::map<std::string, World> world;
     auto a = anims_.find(anim);
     for (const auto& b : bones_) {
@@ -286,7 +298,8 @@ void SkeletonBuilder::paintPose(cairo_t* cr, const std::string& anim, double t,
         if (p) {
             const World& pw = world[p->name];
             double r = pw.rot * M_PI / 180;
-            double px = (lx * std::cos(r) - ly * std::sin(r)) * pw.sx, py = (lx * std::sin(r) + ly * std::cos(r)) * pw.sy;
+            double px = (lx * std::cos(r) - ly * std::sin(r)) * pw.sx,
+                   py = (lx * std::sin(r) + ly * std::cos(r)) * pw.sy;
             w = {pw.x + px, pw.y + py, pw.rot + rot, pw.sx * sx, pw.sy * sy};
         }
         world[b.name] = w;
@@ -344,9 +357,10 @@ std::string SkeletonBuilder::buildJson() const {
         minY = std::min(minY, -(p.y + p.h / 2));
         maxY = std::max(maxY, -(p.y - p.h / 2));
     }
-    o << "{\n\"skeleton\": {\"hash\": " << esc(name_ + "-nova") << ", \"spine\": \"3.8.99\", \"x\": " << numText(minX)
-      << ", \"y\": " << numText(minY) << ", \"width\": " << numText(maxX - minX) << ", \"height\": "
-      << numText(maxY - minY) << ", \"images\": \"./images/\", \"audio\": \"\"},\n";
+    o << "{\n\"skeleton\": {\"hash\": " << esc(name_ + "-nova")
+      << ", \"spine\": \"3.8.99\", \"x\": " << numText(minX) << ", \"y\": " << numText(minY)
+      << ", \"width\": " << numText(maxX - minX) << ", \"height\": " << numText(maxY - minY)
+      << ", \"images\": \"./images/\", \"audio\": \"\"},\n";
     o << "\"bones\": [\n";
     for (size_t i = 0; i < bones_.size(); ++i) {
         const auto& b = bones_[i];
@@ -356,7 +370,8 @@ std::string SkeletonBuilder::buildJson() const {
         double lx = b.x - (p ? p->x : 0), ly = -(b.y - (p ? p->y : 0));
         if (std::fabs(lx) > 0.005) o << ", \"x\": " << numText(lx);
         if (std::fabs(ly) > 0.005) o << ", \"y\": " << numText(ly);
-        if (std::fabs(b.scale - 1) > 0.001) o << ", \"scaleX\": " << numText(b.scale) << ", \"scaleY\": " << numText(b.scale);
+        if (std::fabs(b.scale - 1) > 0.001)
+            o << ", \"scaleX\": " << numText(b.scale) << ", \"scaleY\": " << numText(b.scale);
         o << "}" << (i + 1 < bones_.size() ? "," : "") << "\n";
     }
     o << "],\n\"slots\": [\n";
@@ -382,8 +397,8 @@ std::string SkeletonBuilder::buildJson() const {
             for (const auto& [key, a] : sl->second) {
                 o << (firstKey ? "\n" : ",\n") << "\t\t\t" << esc(key) << ": {";
                 if (a.path != key) o << "\"path\": " << esc(a.path) << ", ";
-                o << "\"x\": " << numText(a.x) << ", \"y\": " << numText(a.y) << ", \"width\": " << numText(a.w)
-                  << ", \"height\": " << numText(a.h) << "}";
+                o << "\"x\": " << numText(a.x) << ", \"y\": " << numText(a.y)
+                  << ", \"width\": " << numText(a.w) << ", \"height\": " << numText(a.h) << "}";
                 firstKey = false;
             }
             o << "\n\t\t}";
@@ -396,7 +411,8 @@ std::string SkeletonBuilder::buildJson() const {
         std::ostringstream k;
         for (size_t i = 0; i < keys.size(); ++i) {
             const Key& key = keys[i];
-            k << (i ? ", " : "") << "{\"time\": " << numText(key.time) << ", \"" << a << "\": " << numText(key.a);
+            k << (i ? ", " : "") << "{\"time\": " << numText(key.time) << ", \"" << a
+              << "\": " << numText(key.a);
             if (b) k << ", \"" << b << "\": " << numText(key.b);
             if (key.ease && i + 1 < keys.size()) k << ", \"curve\": 0.25, \"c3\": 0.75";
             k << "}";
@@ -417,7 +433,8 @@ std::string SkeletonBuilder::buildJson() const {
                 if (!tl.attachment.empty()) {
                     o << "\"attachment\": [";
                     for (size_t i = 0; i < tl.attachment.size(); ++i) {
-                        o << (i ? ", " : "") << "{\"time\": " << numText(tl.attachment[i].first) << ", \"name\": ";
+                        o << (i ? ", " : "") << "{\"time\": " << numText(tl.attachment[i].first)
+                          << ", \"name\": ";
                         o << (tl.attachment[i].second.empty() ? "null" : esc(tl.attachment[i].second)) << "}";
                     }
                     o << "]";
@@ -450,7 +467,8 @@ std::string SkeletonBuilder::buildJson() const {
                     o << (inner ? ", " : "") << "\"translate\": [" << keyList(tl.translate, "x", "y") << "]";
                     inner = true;
                 }
-                if (!tl.scale.empty()) o << (inner ? ", " : "") << "\"scale\": [" << keyList(tl.scale, "x", "y") << "]";
+                if (!tl.scale.empty())
+                    o << (inner ? ", " : "") << "\"scale\": [" << keyList(tl.scale, "x", "y") << "]";
                 o << "}";
             }
             o << "\n\t\t}";
@@ -466,9 +484,13 @@ bool SkeletonBuilder::write(const std::string& outDir) const {
     // Shelf packing into pages of at most 2048 × 2048, tallest regions first.
     const int maxSide = 2048, pad = 2;
     std::vector<std::string> order = regionOrder_;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const std::string& a, const std::string& b) { return regions_.at(a).h > regions_.at(b).h; });
-    struct Placed { std::string path; int page, x, y; };
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+        return regions_.at(a).h > regions_.at(b).h;
+    });
+    struct Placed {
+        std::string path;
+        int page, x, y;
+    };
     std::vector<Placed> placed;
     std::vector<std::pair<int, int>> pageSize;
     int page = 0, x = pad, y = pad, shelf = 0, usedW = 0;
@@ -502,15 +524,16 @@ bool SkeletonBuilder::write(const std::string& outDir) const {
         int pw = std::max(4, pageSize[p].first), ph = std::max(4, pageSize[p].second);
         cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
         cairo_t* cr = cairo_create(surf);
-        atlas << "\n" << pageName(p) << "\nsize: " << pw << "," << ph
+        atlas << "\n"
+              << pageName(p) << "\nsize: " << pw << "," << ph
               << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
         for (const auto& pl : placed) {
             if (pl.page != p) continue;
             const RegionPic& r = regions_.at(pl.path);
             cairo_set_source_surface(cr, r.surface, pl.x, pl.y);
             cairo_paint(cr);
-            atlas << pl.path << "\n  rotate: false\n  xy: " << pl.x << ", " << pl.y << "\n  size: " << r.w << ", "
-                  << r.h << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
+            atlas << pl.path << "\n  rotate: false\n  xy: " << pl.x << ", " << pl.y << "\n  size: " << r.w
+                  << ", " << r.h << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
         }
         cairo_destroy(cr);
         ok = art::writeImage(surf, outDir + "/" + pageName(p)) && ok;

@@ -51,15 +51,19 @@ public:
     // is made in drawing space inside `box`; region `path` names it in the atlas (shared when two
     // attachments use the same path). `multiply` bakes a tint into the picture. A drawing that
     // leaves the box fully transparent adds nothing and returns false.
-    bool region(const std::string& skin, const std::string& slot, const std::string& key, const std::string& path,
-                const Box& box, const DrawFn& draw, std::optional<art::Rgba> multiply = std::nullopt);
+    bool region(const std::string& skin, const std::string& slot, const std::string& key,
+                const std::string& path, const Box& box, const DrawFn& draw,
+                std::optional<art::Rgba> multiply = std::nullopt);
     // Reuses an already drawn region for another slot or skin.
-    bool reuse(const std::string& skin, const std::string& slot, const std::string& key, const std::string& path);
-    bool hasAttachment(const std::string& slot, const std::string& key, const std::string& skin = "default") const;
+    bool reuse(const std::string& skin, const std::string& slot, const std::string& key,
+               const std::string& path);
+    bool hasAttachment(const std::string& slot, const std::string& key,
+                       const std::string& skin = "default") const;
     void setDefaultAttachment(const std::string& slot, const std::string& key);
     std::string setupAttachment(const std::string& slot) const;
     // The atlas region an attachment draws; empty when there is no such attachment.
-    std::string attachmentPath(const std::string& slot, const std::string& key, const std::string& skin = "default") const;
+    std::string attachmentPath(const std::string& slot, const std::string& key,
+                               const std::string& skin = "default") const;
     // Adds a skin with no attachments of its own (look-ups fall back to the default skin).
     void emptySkin(const std::string& name);
     // NPC skeletons: every slot that some skin fills shows, in the setup pose, the key named after it.
@@ -70,7 +74,8 @@ public:
     void scale(const std::string& anim, const std::string& bone, std::vector<Key> keys);
     void attachmentKeys(const std::string& anim, const std::string& slot,
                         std::vector<std::pair<double, std::string>> keys);  // "" clears the slot
-    void colorKeys(const std::string& anim, const std::string& slot, std::vector<std::pair<double, std::string>> keys);
+    void colorKeys(const std::string& anim, const std::string& slot,
+                   std::vector<std::pair<double, std::string>> keys);
     // Makes sure an animation exists even when it moves nothing.
     void animation(const std::string& anim);
 
@@ -85,12 +90,14 @@ public:
     // Paints the setup pose (y down, feet at the origin) with some slots changed: key "" empties a
     // slot, "0" too. Used for previews of outfits.
     void paintSetup(cairo_t* cr, const std::map<std::string, std::string>& overrides,
-                    const std::string& skin = "default", const std::map<std::string, art::Rgba>& tints = {}) const;
+                    const std::string& skin = "default",
+                    const std::map<std::string, art::Rgba>& tints = {}) const;
 
     // Paints the skeleton posed by an animation at time t (rotation, translation and scale keys,
     // linear between keys): a check that the moves look as meant.
     void paintPose(cairo_t* cr, const std::string& anim, double t,
-                   const std::map<std::string, std::string>& overrides = {}, const std::string& skin = "default") const;
+                   const std::map<std::string, std::string>& overrides = {},
+                   const std::string& skin = "default") const;
 
     const std::string& name() const { return name_; }
     std::vector<std::string> slotNames() const;
@@ -99,11 +106,25 @@ public:
     cairo_surface_t* regionPicture(const std::string& path) const;
 
 private:
-    struct BoneDef { std::string name, parent; double x, y; double scale = 1; };
-    struct SlotDef { std::string name, bone, attachment, color; };
-    struct RegionPic { cairo_surface_t* surface = nullptr; int w = 0, h = 0; };
-    struct AttachmentDef { std::string path; double x, y, w, h; };
-    struct BoneTimelines { std::vector<Key> rotate, translate, scale; };
+    struct BoneDef {
+        std::string name, parent;
+        double x, y;
+        double scale = 1;
+    };
+    struct SlotDef {
+        std::string name, bone, attachment, color;
+    };
+    struct RegionPic {
+        cairo_surface_t* surface = nullptr;
+        int w = 0, h = 0;
+    };
+    struct AttachmentDef {
+        std::string path;
+        double x, y, w, h;
+    };
+    struct BoneTimelines {
+        std::vector<Key> rotate, translate, scale;
+    };
     struct SlotTimelines {
         std::vector<std::pair<double, std::string>> attachment, color;
     };

@@ -19,15 +19,15 @@ std::vector<std::string> piecesOf(const ItemArt& it) {
     if (male) {
         if (it.type == "HAIR") v.push_back("hair/" + it.art);
         if (it.type == "COAT")
-            add("cloth/", {"/Cloth_body_up", "/Cloth_body_down", "/Cloth_hand_L1", "/Cloth_hand_L2", "/Cloth_hand_R1",
-                           "/Cloth_hand_R2"});
+            add("cloth/", {"/Cloth_body_up", "/Cloth_body_down", "/Cloth_hand_L1", "/Cloth_hand_L2",
+                           "/Cloth_hand_R1", "/Cloth_hand_R2"});
         if (it.type == "PANT") add("Leg/", {"/Body_as", "/Leg_L1", "/Leg_L2", "/Leg_R1", "/Leg_R2"});
         if (it.type == "SHOES") add("giay/", {"_L", "_R"});
         return v;
     }
     if (it.type == "COAT" || it.type == "DRESS")
-        add("cloth/", {"/C_body_back", "/C_hand_R1", "/C_hand_R2", "/C_leg_R2", "/C_leg_L2", "/C_leg_R1", "/C_leg_L1",
-                       "/C_body_as", "/C_body_top", "/C_body_bot", "/C_hand_L1", "/C_hand_L2"});
+        add("cloth/", {"/C_body_back", "/C_hand_R1", "/C_hand_R2", "/C_leg_R2", "/C_leg_L2", "/C_leg_R1",
+                       "/C_leg_L1", "/C_body_as", "/C_body_top", "/C_body_bot", "/C_hand_L1", "/C_hand_L2"});
     if (it.type == "PANT") add("leg/", {"/C_leg_R2", "/C_leg_L2", "/C_leg_R1", "/C_leg_L1", "/C_body_as"});
     if (it.type == "HAIR") add("hair/", {"/hair_back", "/hair_right", "/hair_top"});
     if (it.type == "EYE") v.push_back("eye/" + it.art);
@@ -73,7 +73,8 @@ bool writeThumbnails(const SkeletonBuilder& b, const std::vector<ItemArt>& items
             if (!b.regionPicture(p) || !b.regionBox(p, bx)) continue;
             parts.push_back({p, bx});
             Box ink = inkBox(b.regionPicture(p), bx);
-            all = {std::min(all.x0, ink.x0), std::min(all.y0, ink.y0), std::max(all.x1, ink.x1), std::max(all.y1, ink.y1)};
+            all = {std::min(all.x0, ink.x0), std::min(all.y0, ink.y0), std::max(all.x1, ink.x1),
+                   std::max(all.y1, ink.y1)};
         }
         if (parts.empty()) {
             std::fprintf(stderr, "skelgen: no pieces drawn for item %s\n", it.art.c_str());

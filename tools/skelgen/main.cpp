@@ -8,10 +8,10 @@
 #include "CharacterAnimations.h"
 #include "Effects.h"
 #include "FemaleRig.h"
+#include "ImageWriter.h"
 #include "ItemCatalog.h"
 #include "MaleRig.h"
 #include "PetRig.h"
-#include "ImageWriter.h"
 #include "Thumbnails.h"
 
 #include <rapidjson/document.h>
@@ -20,8 +20,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -32,8 +32,8 @@ namespace {
 const double kCharacterResolution = 0.8;  // atlas pixels per skeleton unit
 
 // Setup outfit and the "cloth2" outfit of the two reference characters.
-const char* kPlayerOutfit[] = {"head_oval", "eye_brown_round", "hair_long_straight", "coat_tee_white",
-                               "pant_jeans_blue", "shoe_flat_pink"};
+const char* kPlayerOutfit[] = {"head_oval",      "eye_brown_round", "hair_long_straight",
+                               "coat_tee_white", "pant_jeans_blue", "shoe_flat_pink"};
 const char* kPlayerCloth2[] = {"coat_tee_mint", "pant_trousers_beige", "shoe_sneaker_white"};
 const char* kMaleOutfit[] = {"m_hair_short", "m_coat_tee_blue", "m_pant_jeans", "m_shoe_sneaker"};
 const char* kMaleCloth2[] = {"m_coat_polo_green", "m_pant_chino", "m_shoe_leather"};
@@ -57,16 +57,20 @@ void addOutfitSkin(SkeletonBuilder& b, const ItemCatalog& cat, bool male, const 
 bool writeOutfitPreview(const SkeletonBuilder& b, const ItemCatalog& cat, const std::string& path) {
     const std::vector<std::vector<std::string>> outfits = {
         {},
-        {"hair_bob", "eye_blue_cat", "coat_blazer_navy", "pant_skirt_pencil_grey", "shoe_heel_black", "necklace_pearl"},
+        {"hair_bob", "eye_blue_cat", "coat_blazer_navy", "pant_skirt_pencil_grey", "shoe_heel_black",
+         "necklace_pearl"},
         {"hair_ponytail", "eye_green_big", "dress_floral_pink", "shoe_sandal_gold", "hat_straw_sun"},
-        {"hair_curly", "head_round", "coat_oneshoulder_red", "pant_shorts_denim", "shoe_sneaker_white", "armlet_gold_bangle"},
+        {"hair_curly", "head_round", "coat_oneshoulder_red", "pant_shorts_denim", "shoe_sneaker_white",
+         "armlet_gold_bangle"},
         {"hair_bun", "eye_violet_sparkle", "dress_evening_red", "shoe_heel_red", "hat_tiara_gold"},
         {"hair_twintails", "coat_hoodie_lilac", "pant_leggings_black", "shoe_boot_brown", "hat_bow_pink"},
         {"hair_wavy", "head_heart", "eye_grey_smoky", "dress_aodai_white", "shoe_flat_pink"},
-        {"hair_pixie", "eye_black_sleepy", "coat_crop_coral", "pant_skirt_pleated_pink", "shoe_heel_red", "hat_cap_white"},
+        {"hair_pixie", "eye_black_sleepy", "coat_crop_coral", "pant_skirt_pleated_pink", "shoe_heel_red",
+         "hat_cap_white"},
     };
     const int cellW = 230, cellH = 420;
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * int(outfits.size()), cellH);
+    cairo_surface_t* surf =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * int(outfits.size()), cellH);
     cairo_t* cr = cairo_create(surf);
     cairo_set_source_rgb(cr, 1, 0.94, 0.96);
     cairo_paint(cr);
@@ -80,12 +84,13 @@ bool writeOutfitPreview(const SkeletonBuilder& b, const ItemCatalog& cat, const 
             const ItemArt* it = cat.find(a, false);
             if (!it) continue;
             // Later items win, like the worn list; a DRESS also takes the trouser slots.
-            for (const auto& [slot, key] : femaleSlotKeys(*it)) over[slot] = b.hasAttachment(slot, key) ? key : "0";
+            for (const auto& [slot, key] : femaleSlotKeys(*it))
+                over[slot] = b.hasAttachment(slot, key) ? key : "0";
         }
         std::map<std::string, art::Rgba> tints;
-        for (const char* s : {"Main_Head", "body-up", "Main_body_down", "leg-R-1", "leg-R-2", "leg-L-1", "leg-L-2",
-                              "leg-L-3-a", "leg-R-3-a", "Hand-L-1", "Hand-L-2", "Hand-L-3-1", "Hand-r-1", "Hand-R-2",
-                              "Hand-R-3-1"})
+        for (const char* s : {"Main_Head", "body-up", "Main_body_down", "leg-R-1", "leg-R-2", "leg-L-1",
+                              "leg-L-2", "leg-L-3-a", "leg-R-3-a", "Hand-L-1", "Hand-L-2", "Hand-L-3-1",
+                              "Hand-r-1", "Hand-R-2", "Hand-R-3-1"})
             tints[s] = skins[i % 4];
         for (const char* s : {"Hair_Back", "Hair_Right", "Hair_Top"}) tints[s] = hairs[i % 4];
         cairo_save(cr);
@@ -103,8 +108,8 @@ bool writeOutfitPreview(const SkeletonBuilder& b, const ItemCatalog& cat, const 
 // The player in a key pose of every animation: a check that the moves read as meant.
 bool writePosePreview(const SkeletonBuilder& b, const std::string& path) {
     const std::vector<std::pair<std::string, double>> poses = {
-        {"gorvin", 1.0}, {"PhuiQuan", 0.3}, {"sotoc", 1.0}, {"ChongNach", 1.0},
-        {"Chup_anh", 1.0}, {"ball", 0.3}, {"nhay", 0.45}};
+        {"gorvin", 1.0},   {"PhuiQuan", 0.3}, {"sotoc", 1.0}, {"ChongNach", 1.0},
+        {"Chup_anh", 1.0}, {"ball", 0.3},     {"nhay", 0.45}};
     const int cellW = 230, cellH = 460;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * int(poses.size()), cellH);
     cairo_t* cr = cairo_create(surf);
@@ -140,8 +145,8 @@ bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, co
     }
     for (const char* art : kPlayerOutfit)
         if (const ItemArt* it = cat.find(art, false)) wearFemaleItem(player, *it);
-    addOutfitSkin(player, cat, false, "cloth2",
-                  {kPlayerCloth2[0], kPlayerCloth2[1], kPlayerCloth2[2]}, femaleSlotKeys);
+    addOutfitSkin(player, cat, false, "cloth2", {kPlayerCloth2[0], kPlayerCloth2[1], kPlayerCloth2[2]},
+                  femaleSlotKeys);
     addCharacterAnimations(player);
     ok = player.write(out) && ok;
     ok = writeThumbnails(player, cat.female(), out) && ok;
@@ -299,10 +304,14 @@ bool buildNpc(const ItemCatalog& cat, const std::string& recipePath, const std::
     look.skin = skin;
     look.hair = hair;
     b.keyAttachmentsBySlot(true);
-    if (male) buildMaleRig(b);
-    else buildFemaleRig(b);
-    if (male) drawMaleBody(b, look);
-    else drawFemaleBody(b, look);
+    if (male)
+        buildMaleRig(b);
+    else
+        buildFemaleRig(b);
+    if (male)
+        drawMaleBody(b, look);
+    else
+        drawFemaleBody(b, look);
 
     std::map<std::string, std::vector<std::string>> outfits;
     if (!doc.HasMember("outfit") || !artList(doc["outfit"], outfits["default"])) {
@@ -325,8 +334,8 @@ bool buildNpc(const ItemCatalog& cat, const std::string& recipePath, const std::
         for (auto m = doc["skins"].MemberBegin(); m != doc["skins"].MemberEnd(); ++m) {
             std::string name = m->name.GetString();
             if (name == "default" || !artList(m->value, outfits[name])) {
-                std::fprintf(stderr, "skelgen: %s: skin \"%s\" must be a list of art names\n", recipePath.c_str(),
-                             name.c_str());
+                std::fprintf(stderr, "skelgen: %s: skin \"%s\" must be a list of art names\n",
+                             recipePath.c_str(), name.c_str());
                 return false;
             }
         }
@@ -342,8 +351,10 @@ bool buildNpc(const ItemCatalog& cat, const std::string& recipePath, const std::
                 ok = false;
                 continue;
             }
-            if (male) drawMaleItem(b, *it, skinName, look);
-            else drawFemaleItem(b, *it, skinName, look);
+            if (male)
+                drawMaleItem(b, *it, skinName, look);
+            else
+                drawFemaleItem(b, *it, skinName, look);
         }
     }
     if (!ok) return false;
@@ -369,25 +380,34 @@ int main(int argc, char** argv) {
     std::string out, items, rewards, npc, stamp, preview;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--out") out = argv[i + 1];
-        else if (a == "--items") items = argv[i + 1];
-        else if (a == "--rewards") rewards = argv[i + 1];
-        else if (a == "--npc") npc = argv[i + 1];
-        else if (a == "--stamp") stamp = argv[i + 1];
-        else if (a == "--preview") preview = argv[i + 1];
+        if (a == "--out")
+            out = argv[i + 1];
+        else if (a == "--items")
+            items = argv[i + 1];
+        else if (a == "--rewards")
+            rewards = argv[i + 1];
+        else if (a == "--npc")
+            npc = argv[i + 1];
+        else if (a == "--stamp")
+            stamp = argv[i + 1];
+        else if (a == "--preview")
+            preview = argv[i + 1];
         else {
             std::fprintf(stderr, "skelgen: unknown option %s\n", a.c_str());
             return 2;
         }
     }
     if (out.empty() || items.empty() || (rewards.empty() && npc.empty())) {
-        std::fprintf(stderr, "usage: nova_skelgen --out DIR --items ITEMS.json (--rewards REWARDS.json | --npc RECIPE.json)"
-                             " [--stamp FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: nova_skelgen --out DIR --items ITEMS.json (--rewards REWARDS.json | --npc RECIPE.json)"
+            " [--stamp FILE]\n");
         return 2;
     }
     ItemCatalog cat;
     if (!cat.load(items)) return 1;
-    bool ok = npc.empty() ? buildReferenceCharacters(cat, out, preview) && buildEffects(rewards, out, preview) : buildNpc(cat, npc, out, preview);
+    bool ok = npc.empty() ? buildReferenceCharacters(cat, out, preview) && buildEffects(rewards, out, preview)
+                          : buildNpc(cat, npc, out, preview);
     if (!ok) return 1;
     if (!stamp.empty()) std::ofstream(stamp) << "ok\n";
     return 0;

@@ -56,9 +56,19 @@ TEST_F(ArtTool, PaintsPicturesAndSlicesAtTheirSizes) {
     EXPECT_TRUE(photo.ok) << "JPEG written";
     EXPECT_EQ(photo.width, 32);
     // Insets 5/4/7/6 of a 30 × 20 drawing: corners, edges and the centre piece named "c".
-    struct Piece { const char* part; int w, h; };
-    for (const Piece& p : {Piece{"tl", 5, 4}, {"tm", 18, 4}, {"tr", 7, 4}, {"ml", 5, 10}, {"c", 18, 10},
-                           {"mr", 7, 10}, {"bl", 5, 6}, {"bm", 18, 6}, {"br", 7, 6}}) {
+    struct Piece {
+        const char* part;
+        int w, h;
+    };
+    for (const Piece& p : {Piece{"tl", 5, 4},
+                           {"tm", 18, 4},
+                           {"tr", 7, 4},
+                           {"ml", 5, 10},
+                           {"c", 18, 10},
+                           {"mr", 7, 10},
+                           {"bl", 5, 6},
+                           {"bm", 18, 6},
+                           {"br", 7, 6}}) {
         auto s = asset_test::pictureSize(out / (std::string("frame_") + p.part + ".png"));
         EXPECT_TRUE(s.ok) << p.part;
         EXPECT_EQ(s.width, p.w) << p.part;
@@ -85,7 +95,10 @@ TEST_F(ArtTool, ListingNamesExactlyTheWrittenFiles) {
 }
 
 TEST_F(ArtTool, BadRecipesFailNamingTheProblem) {
-    struct Case { const char* file; const char* says; };
+    struct Case {
+        const char* file;
+        const char* says;
+    };
     for (const Case& c : {Case{"unknown_op.json", "unknown operation \"sparkle_storm\""},
                           Case{"unknown_icon.json", "unknown icon \"unicorn\""},
                           Case{"broken.json", "invalid JSON"}, Case{"missing.json", "cannot read"}}) {

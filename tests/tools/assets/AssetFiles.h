@@ -11,7 +11,9 @@
 
 namespace asset_test {
 
-inline std::filesystem::path assets() { return NOVA_ASSETS_DIR; }
+inline std::filesystem::path assets() {
+    return NOVA_ASSETS_DIR;
+}
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

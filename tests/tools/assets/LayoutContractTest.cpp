@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "engine/base/RefPtr.h"
 #include <map>
 #include <set>
 #include <vector>
+#include "engine/base/RefPtr.h"
 
 #include "AssetFiles.h"
 #include "engine/core/Node.h"
@@ -33,57 +33,92 @@ const std::map<std::string, std::vector<std::string>> kRequired = {
     {"scene_start", {"=tf_name:TextField", "btn_play:Button", "btn_dice:Button", "=bg", "=title"}},
     {"scene_shop", {"bg", "light", "btn_leave:Button", "list_item:ScrollView"}},
     {"Node_Shop_item", {"bg_Shop_item", "bg_money", "tf_value:Text*", "container_icon"}},
-    {"Node_Nav_top", {"tf_level:Text*", "btn_energy:Button", "btn_energy/tf_energy:Text*", "btn_cash:Button",
-                      "btn_cash/tf_cash:Text*", "btn_diamond:Button", "btn_diamond/tf_diamond:Text*",
-                      "loadingbar_exp:LoadingBar", "btn_setting:Button"}},
+    {"Node_Nav_top",
+     {"tf_level:Text*", "btn_energy:Button", "btn_energy/tf_energy:Text*", "btn_cash:Button",
+      "btn_cash/tf_cash:Text*", "btn_diamond:Button", "btn_diamond/tf_diamond:Text*",
+      "loadingbar_exp:LoadingBar", "btn_setting:Button"}},
     {"Node_Rank", {"tf_rank:Text*", "tf_fan:Text*", "container_icon"}},
     {"Node_Menu_Bar", {"btn_feed:Button", "btn_call:Button", "btn_shop:Button", "btn_goal:Button"}},
     {"Node_Btn", {"btn:Button"}},
     {"Node_Project_Bar", {"label_title:Text*", "label_time:Text*", "loadingbar:LoadingBar"}},
-    {"Node_Project_Activity", {"btn_icon:Button", "btn_bar:Button", "btn_bar/label:Text*", "btn_bar/title:Text*",
-                               "btn_bar/bar:LoadingBar"}},
+    {"Node_Project_Activity",
+     {"btn_icon:Button", "btn_bar:Button", "btn_bar/label:Text*", "btn_bar/title:Text*",
+      "btn_bar/bar:LoadingBar"}},
     {"Node_Quest_Signal", {"btn_collect:Button", "tf_description:TextField", "title"}},
-    {"Node_Project_Signal", {"btn_collect:Button", "tf_description:TextField", "loadingbar_star:LoadingBar", "title"}},
+    {"Node_Project_Signal",
+     {"btn_collect:Button", "tf_description:TextField", "loadingbar_star:LoadingBar", "title"}},
     {"Node_Phone_Signal", {"tf_name:TextField", "bg_bar"}},
-    {"Node_Level_Popup", {"btn_collect:Button", "label_reward:Text*", "label_reward_xu:Text*", "label_level:Text*"}},
+    {"Node_Level_Popup",
+     {"btn_collect:Button", "label_reward:Text*", "label_reward_xu:Text*", "label_level:Text*"}},
     {"Node_Rank_Popup", {"btn_collect:Button", "label_rank:Text*", "label_reward:Text*"}},
     {"Node_Dialog_Question", {"background"}},
     {"Node_Dialog_Answer", {"background", "tf_content:TextField"}},
     {"Node_Shopping_Popup_3",
-     {"Panel_glam", "Panel_glam/Button_1:Button", "Panel_glam/Button_2:Button", "Panel_glam/Button_3:Button",
-      "Panel_glam/Panel_glam_sms", "Panel_glam/Panel_glam_card", "Panel_glam/Panel_glam_iap",
-      "Panel_glam_sms/Button_5:Button", "Panel_glam_sms/Button_9:Button", "Panel_glam_iap/Button_5:Button",
-      "Panel_glam_iap/Button_9:Button", "Panel_xu/Panel_xu_in", "Panel_xu_in/Button_5:Button",
-      "Panel_xu_in/Button_6:Button", "Panel_xu_in/Button_7:Button", "Panel_xu_in/Button_8:Button",
-      "Panel_xu_in/Button_9:Button", "Panel_calo/Panel_calo_in", "Panel_calo_in/Button_5:Button",
-      "Panel_calo_in/Button_6:Button", "Panel_calo_in/Button_7:Button", "Panel_calo_in/Button_8:Button",
-      "Panel_calo_in/Button_9:Button", "Panel_12/Button_87:Button", "Panel_12/Button_88:Button",
-      "Panel_12/TextField_42:TextField", "Panel_13/Image_2_Copy_Copy", "Panel_13/Image_2_Copy", "Panel_13/Image_2",
-      "Button_83:Button", "Button_83/#1500:Button", "Button_83/#1499:Button", "Button_83/#1501:Button",
-      "Button_83/Button_82:Button", "Button_83/TextField_36_Copy:TextField", "Button_83/TextField_36:TextField",
-      "Text_4_Copy_Copy:Text*", "Button_84:Button", "Image_1"}},
+     {"Panel_glam",
+      "Panel_glam/Button_1:Button",
+      "Panel_glam/Button_2:Button",
+      "Panel_glam/Button_3:Button",
+      "Panel_glam/Panel_glam_sms",
+      "Panel_glam/Panel_glam_card",
+      "Panel_glam/Panel_glam_iap",
+      "Panel_glam_sms/Button_5:Button",
+      "Panel_glam_sms/Button_9:Button",
+      "Panel_glam_iap/Button_5:Button",
+      "Panel_glam_iap/Button_9:Button",
+      "Panel_xu/Panel_xu_in",
+      "Panel_xu_in/Button_5:Button",
+      "Panel_xu_in/Button_6:Button",
+      "Panel_xu_in/Button_7:Button",
+      "Panel_xu_in/Button_8:Button",
+      "Panel_xu_in/Button_9:Button",
+      "Panel_calo/Panel_calo_in",
+      "Panel_calo_in/Button_5:Button",
+      "Panel_calo_in/Button_6:Button",
+      "Panel_calo_in/Button_7:Button",
+      "Panel_calo_in/Button_8:Button",
+      "Panel_calo_in/Button_9:Button",
+      "Panel_12/Button_87:Button",
+      "Panel_12/Button_88:Button",
+      "Panel_12/TextField_42:TextField",
+      "Panel_13/Image_2_Copy_Copy",
+      "Panel_13/Image_2_Copy",
+      "Panel_13/Image_2",
+      "Button_83:Button",
+      "Button_83/#1500:Button",
+      "Button_83/#1499:Button",
+      "Button_83/#1501:Button",
+      "Button_83/Button_82:Button",
+      "Button_83/TextField_36_Copy:TextField",
+      "Button_83/TextField_36:TextField",
+      "Text_4_Copy_Copy:Text*",
+      "Button_84:Button",
+      "Image_1"}},
     {"Node_Purchase_Result", {"tfContent:Text*", "btnOk:Button"}},
     {"Node_Share_FB_Popup", {"btnOk:Button", "btnCancel:Button", "tfContent:Text*"}},
-    {"Node_Friends_FB", {"pnlMain", "pnlMain/listView:ListView", "pnlMain/btnLogin:Button", "=btnClose:Button",
-                         "=item:Panel", "item/TextField_2:Text*"}},
-    {"Node_Dailygift_Popup", {"btn_receive:Button", "btn_close:Button", "box_1:Button", "box_2:Button", "box_3:Button",
-                              "box_4:Button", "box_5:Button", "box_6:Button", "box_7:Button", "box_8:Button"}},
+    {"Node_Friends_FB",
+     {"pnlMain", "pnlMain/listView:ListView", "pnlMain/btnLogin:Button", "=btnClose:Button", "=item:Panel",
+      "item/TextField_2:Text*"}},
+    {"Node_Dailygift_Popup",
+     {"btn_receive:Button", "btn_close:Button", "box_1:Button", "box_2:Button", "box_3:Button",
+      "box_4:Button", "box_5:Button", "box_6:Button", "box_7:Button", "box_8:Button"}},
     {"Node_Quest_Popup", {"btn_close:Button", "list_quest:ScrollView"}},
-    {"Node_Quest_UI", {"bg_top", "bg_top/tf_title:Text*", "bg_mid", "bg_bot", "bg_bot/tf_exp:Text*",
-                       "bg_bot/tf_money:Text*"}},
+    {"Node_Quest_UI",
+     {"bg_top", "bg_top/tf_title:Text*", "bg_mid", "bg_bot", "bg_bot/tf_exp:Text*", "bg_bot/tf_money:Text*"}},
     {"Node_News_Popup", {"btn_close:Button", "list_npc:ScrollView"}},
-    {"Node_NPCFriend_Popup", {"btn_close:Button", "list_npc:ScrollView", "btn_invite:Button", "btn_fb:Button",
-                              "Button_3:Button"}},
+    {"Node_NPCFriend_Popup",
+     {"btn_close:Button", "list_npc:ScrollView", "btn_invite:Button", "btn_fb:Button", "Button_3:Button"}},
     {"Node_NPC_Item_Model", {"tf_rank:Text*", "tf_name:Text*", "tf_fan:Text*", "star:Sprite"}},
     {"Node_Callnow_Popup", {"tf_content:Text*", "btn_cancel:Button", "btn_ok:Button"}},
     {"Node_Lack_Material_Popup", {"tf_content:Text*", "btn_cancel:Button", "btn_buy:Button"}},
-    {"Node_Lack_Cloth_Popup", {"btn_cancel:Button", "btn_continue:Button", "btn_buy:Button", "tf_money:Text*",
-                               "tf_glam:Text*", "icon_money", "icon_glam"}},
-    {"Node_Confirm_Buy_Item_Popup", {"btn_ok:Button", "btn_cancel:Button", "tf_price:Text*", "container_icon",
-                                     "container_sb"}},
-    {"Node_Confirm_Buy_Material_Popup", {"btn_ok:Button", "btn_cancel:Button", "tf_price:Text*", "tf_value:Text*",
-                                         "container_sb"}},
-    {"Node_Cheat_Popup", {"btn_calo:Button", "btn_glam:Button", "btn_xu:Button", "btn_close:Button", "btn_skip:Button"}},
+    {"Node_Lack_Cloth_Popup",
+     {"btn_cancel:Button", "btn_continue:Button", "btn_buy:Button", "tf_money:Text*", "tf_glam:Text*",
+      "icon_money", "icon_glam"}},
+    {"Node_Confirm_Buy_Item_Popup",
+     {"btn_ok:Button", "btn_cancel:Button", "tf_price:Text*", "container_icon", "container_sb"}},
+    {"Node_Confirm_Buy_Material_Popup",
+     {"btn_ok:Button", "btn_cancel:Button", "tf_price:Text*", "tf_value:Text*", "container_sb"}},
+    {"Node_Cheat_Popup",
+     {"btn_calo:Button", "btn_glam:Button", "btn_xu:Button", "btn_close:Button", "btn_skip:Button"}},
     {"InstructionPopup", {"TextField_1:TextField", "btnClose:Button"}},
 };
 
@@ -117,8 +152,9 @@ const Value* findBelow(const Value& n, const std::string& key, bool direct) {
 // Checks one node against the layout format; problems are appended with their path.
 void checkFormat(const Value& n, const std::string& where, std::vector<std::string>& problems,
                  std::set<std::string>& pictures) {
-    static const std::set<std::string> types = {"Node", "Sprite", "ImageView", "Button", "Text", "TextField",
-                                                "Panel", "ScrollView", "ListView", "LoadingBar"};
+    static const std::set<std::string> types = {"Node",     "Sprite",    "ImageView", "Button",
+                                                "Text",     "TextField", "Panel",     "ScrollView",
+                                                "ListView", "LoadingBar"};
     auto isNum = [](const Value& v) { return v.IsNumber(); };
     auto isVec = [&](const Value& v, rapidjson::SizeType k) {
         if (!v.IsArray() || v.Size() != k) return false;
@@ -152,7 +188,8 @@ void checkFormat(const Value& n, const std::string& where, std::vector<std::stri
             ok = isNum(v);
         else if (k == "opacity" || k == "backgroundOpacity" || k == "percent")
             ok = isNum(v) && v.GetDouble() >= 0 && v.GetDouble() <= (k == "percent" ? 100 : 255);
-        else if (k == "visible" || k == "touchEnabled" || k == "swallowTouches" || k == "enabled" || k == "clip")
+        else if (k == "visible" || k == "touchEnabled" || k == "swallowTouches" || k == "enabled" ||
+                 k == "clip")
             ok = v.IsBool();
         else if (k == "color" || k == "titleColor" || k == "textColor" || k == "background")
             ok = isVec(v, 3);
@@ -199,7 +236,8 @@ TEST(LayoutContract, EveryRequiredChildIsThere) {
             const Value* node = &doc;
             for (size_t start = 0; node && start <= spec.size();) {
                 size_t slash = spec.find('/', start);
-                std::string part = spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                std::string part =
+                    spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 node = findBelow(*node, part, direct);
                 if (slash == std::string::npos) break;
                 start = slash + 1;
@@ -218,7 +256,8 @@ TEST(LayoutContract, EveryRequiredChildIsThere) {
 TEST(LayoutContract, TouchTargetsOfThePhoneConversationTakeTouches) {
     for (const char* layout : {"Node_Dialog_Question", "Node_Dialog_Answer"}) {
         rapidjson::Document doc;
-        ASSERT_TRUE(asset_test::parseJson(asset_test::assets() / "layouts" / (std::string(layout) + ".json"), doc));
+        ASSERT_TRUE(
+            asset_test::parseJson(asset_test::assets() / "layouts" / (std::string(layout) + ".json"), doc));
         const Value* bg = findBelow(doc, "background", false);
         ASSERT_TRUE(bg);
         bool widget = typeOf(*bg) != "Node" && typeOf(*bg) != "Sprite";
@@ -270,7 +309,8 @@ bool kindMatches(engine::Node* n, const std::string& kind) {
 }  // namespace
 
 // The game's own loader builds every document without a log line, and the children the game looks up
-// are found the way the game finds them (by name, directly or anywhere below) with the widget kind it casts to.
+// are found the way the game finds them (by name, directly or anywhere below) with the widget kind it casts
+// to.
 TEST_F(EngineLayouts, LoaderBuildsEveryDocumentCleanlyWithItsChildren) {
     for (const auto& entry : std::filesystem::directory_iterator(asset_test::assets() / "layouts")) {
         if (entry.path().extension() != ".json") continue;
@@ -293,9 +333,12 @@ TEST_F(EngineLayouts, LoaderBuildsEveryDocumentCleanlyWithItsChildren) {
             engine::Node* node = root.get();
             for (size_t start = 0; node && start <= spec.size();) {
                 size_t slash = spec.find('/', start);
-                std::string part = spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                if (part[0] == '#') node = node->findChildByTagRecursive(std::stoi(part.substr(1)));
-                else node = direct ? node->getChildByName(part) : node->findChildByNameRecursive(part);
+                std::string part =
+                    spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                if (part[0] == '#')
+                    node = node->findChildByTagRecursive(std::stoi(part.substr(1)));
+                else
+                    node = direct ? node->getChildByName(part) : node->findChildByNameRecursive(part);
                 if (slash == std::string::npos) break;
                 start = slash + 1;
             }

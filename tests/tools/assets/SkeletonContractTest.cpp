@@ -23,18 +23,20 @@ namespace {
 
 const std::vector<std::string> kFemaleSlots = {
     // body (skin tint), hair (hair tint), then clothing, shoes, accessories, eyes
-    "Main_Head", "body-up", "Main_body_down", "leg-R-1", "leg-R-2", "leg-L-1", "leg-L-2", "leg-L-3-a", "leg-R-3-a",
-    "Hand-L-1", "Hand-L-2", "Hand-L-3-1", "Hand-r-1", "Hand-R-2", "Hand-R-3-1", "Hair_Back", "Hair_Right", "Hair_Top",
-    "Cloth_top", "Cloth_bot", "Body_back", "Cloth_Hand_L1", "Cloth_hand_L2", "Cloth_Hand_R1", "Cloth_Hand_R2", "Pant",
-    "Pant_Leg_L1", "Pant_Leg_L2", "Pant_Leg_R1", "Pant_Leg_R2", "Eye", "vong_tay", "vong_co", "item_head", "Giay_L",
-    "Giay"};
+    "Main_Head",     "body-up",   "Main_body_down", "leg-R-1",       "leg-R-2",       "leg-L-1",
+    "leg-L-2",       "leg-L-3-a", "leg-R-3-a",      "Hand-L-1",      "Hand-L-2",      "Hand-L-3-1",
+    "Hand-r-1",      "Hand-R-2",  "Hand-R-3-1",     "Hair_Back",     "Hair_Right",    "Hair_Top",
+    "Cloth_top",     "Cloth_bot", "Body_back",      "Cloth_Hand_L1", "Cloth_hand_L2", "Cloth_Hand_R1",
+    "Cloth_Hand_R2", "Pant",      "Pant_Leg_L1",    "Pant_Leg_L2",   "Pant_Leg_R1",   "Pant_Leg_R2",
+    "Eye",           "vong_tay",  "vong_co",        "item_head",     "Giay_L",        "Giay"};
 const std::vector<std::string> kMaleSlots = {
-    "head", "body_top", "hand_L1", "hand_L2", "hand_L3_1", "hand_R1", "hand_R2", "hand_R3_1", "leg_L1", "leg_L2",
-    "leg_L3", "leg_R1", "leg_R2", "leg_R3", "Hair", "Cloth_body_up", "Cloth_body_down", "Cloth_hand_L1",
-    "Cloth_hand_L2", "Cloth_hand_R1", "Cloth_hand_R2", "Body_as", "Cloth_leg_L1", "Cloth_leg_L2", "Cloth_leg_R1",
-    "Cloth_leg_R2", "giay_L1", "Giay_R1"};
-const std::vector<std::string> kCharacterAnimations = {"gorvin", "PhuiQuan", "sotoc", "ChongNach", "Chup_anh",
-                                                       "ball", "nhay"};
+    "head",          "body_top",      "hand_L1",       "hand_L2",       "hand_L3_1",       "hand_R1",
+    "hand_R2",       "hand_R3_1",     "leg_L1",        "leg_L2",        "leg_L3",          "leg_R1",
+    "leg_R2",        "leg_R3",        "Hair",          "Cloth_body_up", "Cloth_body_down", "Cloth_hand_L1",
+    "Cloth_hand_L2", "Cloth_hand_R1", "Cloth_hand_R2", "Body_as",       "Cloth_leg_L1",    "Cloth_leg_L2",
+    "Cloth_leg_R1",  "Cloth_leg_R2",  "giay_L1",       "Giay_R1"};
+const std::vector<std::string> kCharacterAnimations = {"gorvin",   "PhuiQuan", "sotoc", "ChongNach",
+                                                       "Chup_anh", "ball",     "nhay"};
 
 struct Rule {
     const char* type;
@@ -44,38 +46,58 @@ struct Rule {
 };
 // The outfit rules: slot and attachment name per item type (female, then male).
 const std::vector<Rule> kFemaleRules = {
-    {"COAT", "Cloth_top", "cloth/", "/C_body_top"},   {"COAT", "Cloth_bot", "cloth/", "/C_body_bot"},
-    {"COAT", "Body_back", "cloth/", "/C_body_back"},  {"COAT", "Cloth_Hand_L1", "cloth/", "/C_hand_L1"},
-    {"COAT", "Cloth_hand_L2", "cloth/", "/C_hand_L2"}, {"COAT", "Cloth_Hand_R1", "cloth/", "/C_hand_R1"},
-    {"COAT", "Cloth_Hand_R2", "cloth/", "/C_hand_R2"}, {"DRESS", "Pant", "cloth/", "/C_body_as"},
-    {"DRESS", "Pant_Leg_L1", "cloth/", "/C_leg_L1"},   {"DRESS", "Pant_Leg_L2", "cloth/", "/C_leg_L2"},
-    {"DRESS", "Pant_Leg_R1", "cloth/", "/C_leg_R1"},   {"DRESS", "Pant_Leg_R2", "cloth/", "/C_leg_R2"},
-    {"HAIR", "Hair_Back", "hair/", "/hair_back"},      {"HAIR", "Hair_Right", "hair/", "/hair_right"},
-    {"HAIR", "Hair_Top", "hair/", "/hair_top"},        {"PANT", "Pant", "leg/", "/C_body_as"},
-    {"PANT", "Pant_Leg_L1", "leg/", "/C_leg_L1"},      {"PANT", "Pant_Leg_L2", "leg/", "/C_leg_L2"},
-    {"PANT", "Pant_Leg_R1", "leg/", "/C_leg_R1"},      {"PANT", "Pant_Leg_R2", "leg/", "/C_leg_R2"},
-    {"EYE", "Eye", "eye/", ""},                        {"HEAD", "Main_Head", "body/", ""},
-    {"ARMLET", "vong_tay", "item/", ""},               {"NECKLACE", "vong_co", "item/", ""},
-    {"HAT", "item_head", "item/", ""},                 {"SHOES", "Giay_L", "shoe/", ""},
+    {"COAT", "Cloth_top", "cloth/", "/C_body_top"},
+    {"COAT", "Cloth_bot", "cloth/", "/C_body_bot"},
+    {"COAT", "Body_back", "cloth/", "/C_body_back"},
+    {"COAT", "Cloth_Hand_L1", "cloth/", "/C_hand_L1"},
+    {"COAT", "Cloth_hand_L2", "cloth/", "/C_hand_L2"},
+    {"COAT", "Cloth_Hand_R1", "cloth/", "/C_hand_R1"},
+    {"COAT", "Cloth_Hand_R2", "cloth/", "/C_hand_R2"},
+    {"DRESS", "Pant", "cloth/", "/C_body_as"},
+    {"DRESS", "Pant_Leg_L1", "cloth/", "/C_leg_L1"},
+    {"DRESS", "Pant_Leg_L2", "cloth/", "/C_leg_L2"},
+    {"DRESS", "Pant_Leg_R1", "cloth/", "/C_leg_R1"},
+    {"DRESS", "Pant_Leg_R2", "cloth/", "/C_leg_R2"},
+    {"HAIR", "Hair_Back", "hair/", "/hair_back"},
+    {"HAIR", "Hair_Right", "hair/", "/hair_right"},
+    {"HAIR", "Hair_Top", "hair/", "/hair_top"},
+    {"PANT", "Pant", "leg/", "/C_body_as"},
+    {"PANT", "Pant_Leg_L1", "leg/", "/C_leg_L1"},
+    {"PANT", "Pant_Leg_L2", "leg/", "/C_leg_L2"},
+    {"PANT", "Pant_Leg_R1", "leg/", "/C_leg_R1"},
+    {"PANT", "Pant_Leg_R2", "leg/", "/C_leg_R2"},
+    {"EYE", "Eye", "eye/", ""},
+    {"HEAD", "Main_Head", "body/", ""},
+    {"ARMLET", "vong_tay", "item/", ""},
+    {"NECKLACE", "vong_co", "item/", ""},
+    {"HAT", "item_head", "item/", ""},
+    {"SHOES", "Giay_L", "shoe/", ""},
     {"SHOES", "Giay", "shoe/", ""},
 };
 const std::vector<Rule> kMaleRules = {
     {"HAIR", "Hair", "hair/", ""},
-    {"COAT", "Cloth_body_up", "cloth/", "/Cloth_body_up"},     {"COAT", "Cloth_body_down", "cloth/", "/Cloth_body_down"},
-    {"COAT", "Cloth_hand_L1", "cloth/", "/Cloth_hand_L1"},     {"COAT", "Cloth_hand_L2", "cloth/", "/Cloth_hand_L2"},
-    {"COAT", "Cloth_hand_R1", "cloth/", "/Cloth_hand_R1"},     {"COAT", "Cloth_hand_R2", "cloth/", "/Cloth_hand_R2"},
-    {"PANT", "Body_as", "Leg/", "/Body_as"},                   {"PANT", "Cloth_leg_L1", "Leg/", "/Leg_L1"},
-    {"PANT", "Cloth_leg_L2", "Leg/", "/Leg_L2"},               {"PANT", "Cloth_leg_R1", "Leg/", "/Leg_R1"},
-    {"PANT", "Cloth_leg_R2", "Leg/", "/Leg_R2"},               {"SHOES", "giay_L1", "giay/", ""},
+    {"COAT", "Cloth_body_up", "cloth/", "/Cloth_body_up"},
+    {"COAT", "Cloth_body_down", "cloth/", "/Cloth_body_down"},
+    {"COAT", "Cloth_hand_L1", "cloth/", "/Cloth_hand_L1"},
+    {"COAT", "Cloth_hand_L2", "cloth/", "/Cloth_hand_L2"},
+    {"COAT", "Cloth_hand_R1", "cloth/", "/Cloth_hand_R1"},
+    {"COAT", "Cloth_hand_R2", "cloth/", "/Cloth_hand_R2"},
+    {"PANT", "Body_as", "Leg/", "/Body_as"},
+    {"PANT", "Cloth_leg_L1", "Leg/", "/Leg_L1"},
+    {"PANT", "Cloth_leg_L2", "Leg/", "/Leg_L2"},
+    {"PANT", "Cloth_leg_R1", "Leg/", "/Leg_R1"},
+    {"PANT", "Cloth_leg_R2", "Leg/", "/Leg_R2"},
+    {"SHOES", "giay_L1", "giay/", ""},
     {"SHOES", "Giay_R1", "giay/", ""},
 };
 
 // The attachments an item gets by the rules that the skeleton actually has.
-std::vector<std::string> present(SkeletonAnimation* s, const std::vector<Rule>& rules, const std::string& type,
-                                 const std::string& path) {
+std::vector<std::string> present(SkeletonAnimation* s, const std::vector<Rule>& rules,
+                                 const std::string& type, const std::string& path) {
     std::vector<std::string> out;
     for (const auto& r : rules) {
-        bool applies = type == r.type || (type == "DRESS" && std::string(r.type) == "COAT" && &rules == &kFemaleRules);
+        bool applies =
+            type == r.type || (type == "DRESS" && std::string(r.type) == "COAT" && &rules == &kFemaleRules);
         if (!applies) continue;
         std::string name = std::string(r.prefix) + path + r.suffix;
         if (s->getAttachment(r.slot, name)) out.push_back(std::string(r.slot));
@@ -177,7 +199,8 @@ TEST_F(SkeletonContract, CharactersHaveEverySlotAnimationAndSkin) {
         for (const auto& name : *c.slots) EXPECT_TRUE(have.count(name)) << c.stem << " lacks slot " << name;
         auto anims = s->getAnimationNames();
         for (const auto& a : kCharacterAnimations)
-            EXPECT_NE(std::find(anims.begin(), anims.end(), a), anims.end()) << c.stem << " lacks animation " << a;
+            EXPECT_NE(std::find(anims.begin(), anims.end(), a), anims.end())
+                << c.stem << " lacks animation " << a;
         EXPECT_TRUE(s->setSkin("cloth2")) << c.stem;
         EXPECT_EQ(animateAll(s), 0u) << c.stem << " warns while animating";
     }
@@ -185,7 +208,8 @@ TEST_F(SkeletonContract, CharactersHaveEverySlotAnimationAndSkin) {
 
 TEST_F(SkeletonContract, EveryItemOfTheArtListResolvesByTheOutfitRules) {
     rapidjson::Document doc;
-    ASSERT_TRUE(asset_test::parseJson(std::filesystem::path(NOVA_SOURCE_DIR) / "assets/skeletons/items.json", doc));
+    ASSERT_TRUE(
+        asset_test::parseJson(std::filesystem::path(NOVA_SOURCE_DIR) / "assets/skeletons/items.json", doc));
     SkeletonAnimation* female = load("Player");
     SkeletonAnimation* male = load("Male_character");
     ASSERT_TRUE(female && male);
@@ -207,10 +231,12 @@ TEST_F(SkeletonContract, EveryItemOfTheArtListResolvesByTheOutfitRules) {
             EXPECT_FALSE(slots.count("Cloth_Hand_R1")) << art;
             EXPECT_FALSE(slots.count("Cloth_Hand_R2")) << art;
         }
-        if (sleeves == "long") EXPECT_TRUE(slots.count("Cloth_hand_L2") && slots.count("Cloth_Hand_R2")) << art;
+        if (sleeves == "long")
+            EXPECT_TRUE(slots.count("Cloth_hand_L2") && slots.count("Cloth_Hand_R2")) << art;
         if (sleeves == "short") EXPECT_FALSE(slots.count("Cloth_hand_L2")) << art;
     }
-    for (const char* type : {"COAT", "DRESS", "HAIR", "PANT", "EYE", "HEAD", "ARMLET", "NECKLACE", "HAT", "SHOES"})
+    for (const char* type :
+         {"COAT", "DRESS", "HAIR", "PANT", "EYE", "HEAD", "ARMLET", "NECKLACE", "HAT", "SHOES"})
         EXPECT_GT(perType[type], 0) << "no female " << type;
     int female_total = 0;
     for (const auto& [t, n] : perType) female_total += n;
@@ -220,7 +246,8 @@ TEST_F(SkeletonContract, EveryItemOfTheArtListResolvesByTheOutfitRules) {
         std::string art = it["art"].GetString(), type = it["type"].GetString();
         EXPECT_FALSE(present(male, kMaleRules, type, art).empty()) << "male " << art;
         // The female skeleton does not draw male art.
-        EXPECT_TRUE(present(female, kFemaleRules, type, art).empty()) << "male " << art << " on the female skeleton";
+        EXPECT_TRUE(present(female, kFemaleRules, type, art).empty())
+            << "male " << art << " on the female skeleton";
     }
 }
 
@@ -247,7 +274,8 @@ TEST_F(SkeletonContract, ContentItemsResolveOnTheirSkeleton) {
     EXPECT_TRUE(have5);
     for (const auto& r : maleRows)
         EXPECT_FALSE(present(male, kMaleRules, r.type, r.path).empty())
-            << "male item " << r.id << " (" << r.type << " \"" << r.path << "\") has no art on Male_character";
+            << "male item " << r.id << " (" << r.type << " \"" << r.path
+            << "\") has no art on Male_character";
 }
 
 TEST_F(SkeletonContract, EffectSkeletonsHaveTheirSkinsAndAnimations) {
@@ -259,13 +287,13 @@ TEST_F(SkeletonContract, EffectSkeletonsHaveTheirSkinsAndAnimations) {
     for (const auto& r : queryRows("user_db.db", "SELECT DISTINCT skin FROM hidden_reward", 1))
         if (!r[0].empty()) rewardSkins.push_back(r[0]);
     rapidjson::Document rewards;
-    ASSERT_TRUE(asset_test::parseJson(std::filesystem::path(NOVA_SOURCE_DIR) / "assets/skeletons/hidden_reward.json",
-                                      rewards));
+    ASSERT_TRUE(asset_test::parseJson(
+        std::filesystem::path(NOVA_SOURCE_DIR) / "assets/skeletons/hidden_reward.json", rewards));
     for (const auto& s : rewards["skins"].GetArray()) rewardSkins.push_back(s["name"].GetString());
     const std::vector<Case> cases = {
-        {"car", {"red"}, {"anim_car"}},           {"mui ten", {}, {"mui ten"}},
-        {"ngon tay", {}, {"ngon tay"}},           {"hidden_reward", rewardSkins, {"animation"}},
-        {"explosive", {}, {"explosive"}},         {"call", {}, {"calling"}},
+        {"car", {"red"}, {"anim_car"}},   {"mui ten", {}, {"mui ten"}},
+        {"ngon tay", {}, {"ngon tay"}},   {"hidden_reward", rewardSkins, {"animation"}},
+        {"explosive", {}, {"explosive"}}, {"call", {}, {"calling"}},
     };
     for (const auto& c : cases) {
         testing_support::LogCapture log;
@@ -278,7 +306,8 @@ TEST_F(SkeletonContract, EffectSkeletonsHaveTheirSkinsAndAnimations) {
                         std::string(c.stem) != "hidden_reward")
                 << "no picture hidden_reward/" << skin << ".png";
         }
-        for (const auto& a : c.animations) EXPECT_TRUE(s->setAnimation(0, a, true)) << c.stem << " lacks " << a;
+        for (const auto& a : c.animations)
+            EXPECT_TRUE(s->setAnimation(0, a, true)) << c.stem << " lacks " << a;
         EXPECT_EQ(animateAll(s), 0u) << c.stem;
     }
 }
