@@ -123,9 +123,14 @@ void SdlRenderer::drawTriangles(Texture* texture, const RenderVertex* vertices, 
     const float h = float(_pixelHeight);
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     _xy.reserve(_xy.size() + vertexCount * 2);
+    c.minY = 1e30f;
+    c.maxY = -1e30f;
     for (size_t i = 0; i < vertexCount; ++i) {
+        float py = h - vertices[i].y * _scale;
         _xy.push_back(vertices[i].x * _scale);
-        _xy.push_back(h - vertices[i].y * _scale);
+        _xy.push_back(py);
+        c.minY = std::min(c.minY, py);
+        c.maxY = std::max(c.maxY, py);
     }
     _indices.insert(_indices.end(), indices, indices + c.indexCount);
     _commands.push_back(std::move(c));
@@ -142,6 +147,7 @@ void SdlRenderer::flush() {
         SoftwareRasterizer r;
         r.setTarget(static_cast<uint32_t*>(_surface->pixels), w, h, _surface->pitch / 4);
         for (const Command& c : _commands) {
+            if (c.maxY < float(y0) - 1 || c.minY > float(y1) + 1) continue;
             int cx0 = 0, cy0 = y0, cx1 = w, cy1 = y1;
             if (c.clipOn) {
                 cx0 = std::max(cx0, c.clip[0]);
@@ -157,13 +163,20 @@ void SdlRenderer::flush() {
                             c.indexCount, c.blend);
         }
     };
-    const int bands = std::min(_threads, std::max(1, h / 64));
-    if (bands <= 1) {
-        band(0, h);
+    // More bands than threads, taken in turn, so a busy strip of the screen
+    // does not leave the other threads idle.
+    const int bands = std::max(1, std::min(_threads * 4, h / 16));
+    const int threads = std::min(_threads, bands);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < bands; i = next++) band(h * i / bands, h * (i + 1) / bands);
+    };
+    if (threads <= 1) {
+        work();
     } else {
         std::vector<std::thread> workers;
-        for (int i = 1; i < bands; ++i) workers.emplace_back(band, h * i / bands, h * (i + 1) / bands);
-        band(0, h / bands);
+        for (int i = 1; i < threads; ++i) workers.emplace_back(work);
+        work();
         for (auto& t : workers) t.join();
     }
     _commands.clear();

@@ -68,6 +68,7 @@ private:
         bool clipOn;
         int clip[4];
         size_t firstVertex, vertexCount, firstIndex, indexCount;
+        float minY, maxY;  // pixel rows touched, for skipping bands
     };
     std::vector<Command> _commands;
     std::vector<float> _xy;
