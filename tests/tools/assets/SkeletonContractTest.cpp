@@ -196,7 +196,9 @@ TEST_F(SkeletonContract, CharactersHaveEverySlotAnimationAndSkin) {
         EXPECT_TRUE(log.lines().empty()) << c.stem << " loads with: " << log.lines()[0].text;
         auto slots = s->getSlotNames();
         std::set<std::string> have(slots.begin(), slots.end());
-        for (const auto& name : *c.slots) EXPECT_TRUE(have.count(name)) << c.stem << " lacks slot " << name;
+        for (const auto& name : *c.slots) {
+            EXPECT_TRUE(have.count(name)) << c.stem << " lacks slot " << name;
+        }
         auto anims = s->getAnimationNames();
         for (const auto& a : kCharacterAnimations)
             EXPECT_NE(std::find(anims.begin(), anims.end(), a), anims.end())
@@ -220,10 +222,18 @@ TEST_F(SkeletonContract, EveryItemOfTheArtListResolvesByTheOutfitRules) {
         auto got = present(female, kFemaleRules, type, art);
         EXPECT_FALSE(got.empty()) << art << " has no attachment at all";
         std::set<std::string> slots(got.begin(), got.end());
-        if (type == "COAT" || type == "DRESS") EXPECT_TRUE(slots.count("Cloth_top")) << art;
-        if (type == "PANT" || type == "DRESS") EXPECT_TRUE(slots.count("Pant")) << art;
-        if (type == "HAIR") EXPECT_TRUE(slots.count("Hair_Top")) << art;
-        if (type == "SHOES") EXPECT_EQ(slots.size(), 2u) << art << ": both feet";
+        if (type == "COAT" || type == "DRESS") {
+            EXPECT_TRUE(slots.count("Cloth_top")) << art;
+        }
+        if (type == "PANT" || type == "DRESS") {
+            EXPECT_TRUE(slots.count("Pant")) << art;
+        }
+        if (type == "HAIR") {
+            EXPECT_TRUE(slots.count("Hair_Top")) << art;
+        }
+        if (type == "SHOES") {
+            EXPECT_EQ(slots.size(), 2u) << art << ": both feet";
+        }
         std::string sleeves = it.HasMember("sleeves") ? it["sleeves"].GetString() : "";
         if (sleeves == "left") {
             // A top without a right sleeve: wearing it empties the right sleeve slots.
@@ -231,9 +241,12 @@ TEST_F(SkeletonContract, EveryItemOfTheArtListResolvesByTheOutfitRules) {
             EXPECT_FALSE(slots.count("Cloth_Hand_R1")) << art;
             EXPECT_FALSE(slots.count("Cloth_Hand_R2")) << art;
         }
-        if (sleeves == "long")
+        if (sleeves == "long") {
             EXPECT_TRUE(slots.count("Cloth_hand_L2") && slots.count("Cloth_Hand_R2")) << art;
-        if (sleeves == "short") EXPECT_FALSE(slots.count("Cloth_hand_L2")) << art;
+        }
+        if (sleeves == "short") {
+            EXPECT_FALSE(slots.count("Cloth_hand_L2")) << art;
+        }
     }
     for (const char* type :
          {"COAT", "DRESS", "HAIR", "PANT", "EYE", "HEAD", "ARMLET", "NECKLACE", "HAT", "SHOES"})
@@ -321,7 +334,9 @@ TEST_F(SkeletonContract, NpcSkeletonsOfTheContentLoadWithTheirSkins) {
         auto* s = SkeletonAnimation::create(r[1] + ".json", r[2] + ".atlas", 0.5f);
         ASSERT_TRUE(s) << "npc " << r[0] << ": " << r[1];
         engine::RefPtr<SkeletonAnimation> keep(s);
-        if (!r[3].empty()) EXPECT_TRUE(s->setSkin(r[3])) << "npc " << r[0] << " skin " << r[3];
+        if (!r[3].empty()) {
+            EXPECT_TRUE(s->setSkin(r[3])) << "npc " << r[0] << " skin " << r[3];
+        }
         EXPECT_TRUE(s->setAnimation(0, "gorvin", true)) << "npc " << r[0];
         EXPECT_TRUE(log.lines().empty()) << "npc " << r[0] << ": " << log.lines()[0].text;
         EXPECT_EQ(animateAll(s), 0u) << "npc " << r[0];
