@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/View.h"
+#include "scenes/LoadingScene.h"
 #include "systems/ActivitySystem.h"
 #include "systems/DataSystem.h"
 #include "systems/SignalSystem.h"
@@ -29,6 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // 6. The signal tracker.
     SignalSystem::getInstance()->run();
     // 7. The loading scene runs first.
+    director->runScene(LoadingScene::create());
     return true;
 }
 

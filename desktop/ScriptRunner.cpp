@@ -96,7 +96,10 @@ void ScriptRunner::advance(double seconds) {
             _clock->advance(whole);
             _clockFraction -= whole;
         }
-        director->stepFrame(static_cast<float>(kFrame));
+        if (_hooks.stepFrame)
+            _hooks.stepFrame(static_cast<float>(kFrame));
+        else
+            director->stepFrame(static_cast<float>(kFrame));
     }
 }
 

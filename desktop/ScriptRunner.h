@@ -37,6 +37,9 @@ public:
         std::function<bool(engine::Node* field, const std::string& text)> type;
         // The player's state as JSON.
         std::function<std::string()> dump;
+        // Steps one frame (a window also draws and presents it); the director's
+        // stepFrame when empty.
+        std::function<void(float dt)> stepFrame;
     };
 
     ScriptRunner(Hooks hooks, std::ostream& out);
