@@ -194,6 +194,7 @@ void DataSystem::loadAllNPCTable(sqlite3* db) {
     int rc = sqlite3_prepare_v2(
         db, "SELECT id, name, job, hair_color, skin_color, fan, slot, attachment, sex FROM npc_all", -1, &s, nullptr);
     User* user = User::getInstance();
+    std::vector<NPCFriendData> roster;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             NPCFriendData npc;
@@ -206,11 +207,13 @@ void DataSystem::loadAllNPCTable(sqlite3* db) {
             npc.slot = textList(text(s, 6));
             npc.attachment = textList(text(s, 7));
             npc.sex = std::atoi(text(s, 8).c_str());
-            user->addNPCData(npc);
             addNPCFriendData(npc);
+            roster.push_back(std::move(npc));
         }
     }
     sqlite3_finalize(s);
+    // The same order as adding them one by one, with one sort.
+    user->addNPCDataList(roster);
     user->setNoFan(user->getNoFan(), false);
     if (rc != SQLITE_DONE) fail("loadAllNPCTable", __LINE__, "Get npc_all table data failed");
 }
