@@ -1,6 +1,7 @@
 # Layout previews: every layout document drawn alone by the game (nova --preview-layout, headless)
 # into assets-preview/layouts/, then tiled into assets-preview/layouts_contact_sheet.png. A separate
-# target (it needs the game, which needs the assets); part of ALL, redone when a layout changes.
+# target (it needs the game, which needs the assets); part of ALL, redone when a layout changes. A
+# layout that cannot be previewed is a warning and a blank cell, never a failed build.
 set(NOVA_PREVIEW_DIR ${NOVA_BIN}/assets-preview)
 file(GLOB NOVA_PREVIEW_LAYOUTS CONFIGURE_DEPENDS ${NOVA_ROOT}/assets/layouts/*.json)
 set(NOVA_PREVIEW_SHOTS)
@@ -9,9 +10,8 @@ foreach(src ${NOVA_PREVIEW_LAYOUTS})
   get_filename_component(stem ${src} NAME_WE)
   set(shot ${NOVA_PREVIEW_DIR}/layouts/${stem}.png)
   add_custom_command(OUTPUT ${shot}
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:nova> --headless --data-dir ${NOVA_PREVIEW_DIR}/data --preview-layout ${stem}.csb
-            --screenshot ${shot}
+    COMMAND ${CMAKE_COMMAND} -DNOVA=$<TARGET_FILE:nova> -DLAYOUT=${stem} -DOUT=${shot}
+            -DDATA=${NOVA_PREVIEW_DIR}/data -P ${NOVA_ROOT}/tools/art/preview_layout.cmake
     DEPENDS ${src} nova ${NOVA_LAYOUT_OUTPUTS} ${NOVA_ART_STAMPS} ${NOVA_SKEL_STAMPS}
     COMMENT "Previewing layout ${stem}"
     VERBATIM)

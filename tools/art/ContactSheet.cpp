@@ -72,7 +72,6 @@ bool writeContactSheet(const std::string& outPath, const std::vector<std::string
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.20, 0.16, 0.22);
     cairo_paint(cr);
-    bool allLoaded = true;
     for (int i = 0; i < n; ++i) {
         int cx = pad + (i % columns) * (cellWidth + pad),
             cy = pad + (i / columns) * (cellHeight + labelH + pad);
@@ -96,8 +95,15 @@ bool writeContactSheet(const std::string& outPath, const std::vector<std::string
             cairo_restore(cr);
             cairo_surface_destroy(p);
         } else {
-            allLoaded = false;
+            // A missing picture leaves a crossed cell (the sheet is a preview, not a check).
             std::fprintf(stderr, "art: sheet: cannot read %s\n", pictures[i].c_str());
+            cairo_set_source_rgb(cr, 0.85, 0.3, 0.4);
+            cairo_set_line_width(cr, 3);
+            cairo_move_to(cr, cx + 10, cy + 10);
+            cairo_line_to(cr, cx + cellWidth - 10, cy + cellHeight - 10);
+            cairo_move_to(cr, cx + cellWidth - 10, cy + 10);
+            cairo_line_to(cr, cx + 10, cy + cellHeight - 10);
+            cairo_stroke(cr);
         }
         TextStyle ts;
         ts.size = 12;
@@ -110,7 +116,7 @@ bool writeContactSheet(const std::string& outPath, const std::vector<std::string
     cairo_destroy(cr);
     bool ok = writeImage(sheet, outPath);
     cairo_surface_destroy(sheet);
-    return ok && allLoaded;
+    return ok;
 }
 
 }  // namespace art
