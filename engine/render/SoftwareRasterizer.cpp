@@ -133,7 +133,19 @@ void flatSpanT(const SpanSetup& sp, uint32_t* out, int n, float u, float v, floa
     }
     // Texture coordinates stepped in 1/65536 texel (exact integer steps along the row).
     int32_t uf = int32_t(u * 256.f), vf = int32_t(v * 256.f);
-    const int32_t duf = int32_t(du * 256.f), dvf = int32_t(dv * 256.f);
+    int32_t duf = int32_t(du * 256.f), dvf = int32_t(dv * 256.f);
+    if constexpr (Textured && !Bilinear) {
+        // Pixel for pixel: sample every pixel at the centre of its texel, so a
+        // picture placed on a half pixel neither doubles nor drops columns.
+        if (std::fabs(std::fabs(du) - 256.f) < 0.5f && std::fabs(dv) < 0.5f) {
+            // A quarter-texel bias settles pictures sitting exactly on a half
+            // pixel (where rounding noise would pick alternating texels).
+            uf = ((uf + 0x4000) & ~0xFFFF) | 0x8000;
+            vf = ((vf + 0x4000) & ~0xFFFF) | 0x8000;
+            duf = du > 0 ? 0x10000 : -0x10000;
+            dvf = 0;
+        }
+    }
     for (int i = 0; i < n; ++i, uf += duf, vf += dvf) {
         uint32_t r = cr, g = cg, b = cb, a = ca;
         if constexpr (Textured) {

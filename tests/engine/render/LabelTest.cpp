@@ -148,4 +148,24 @@ TEST_F(LabelTest, TextColourAndOpacityReachThePixels) {
     EXPECT_EQ(litColumns(280, 320).first, -1);
 }
 
+TEST_F(LabelTest, TextOnAHalfPixelIsNeitherDoubledNorThinned) {
+    // Drawn pixel for pixel, a label at x.5 / y.5 shows the same glyph pixels as at a whole position.
+    auto countLit = [&](float x, float y) {
+        scene->removeAllChildren();
+        auto* l = Label::createWithTTF("Chạm xúc xắc để chọn tên ngẫu nhiên", "Arial", 16);
+        l->setAnchorPoint(engine::Vec2());
+        l->setPosition(x, y);
+        scene->addChild(l);
+        frame();
+        long sum = 0;
+        for (int py = 0; py < 640; ++py)
+            for (int px = 0; px < 960; ++px) sum += pixels.getPixel(px, py).r;
+        return sum;
+    };
+    long whole = countLit(100, 100);
+    long half = countLit(100.5f, 100.5f);
+    EXPECT_GT(whole, 0);
+    EXPECT_NEAR(double(half), double(whole), double(whole) * 0.01);
+}
+
 }  // namespace
