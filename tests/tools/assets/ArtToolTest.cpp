@@ -2,6 +2,8 @@
 // become nine pieces, the listing matches what is written, and bad recipes fail the step naming the file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,8 @@
 // engine loads, whose named skin swaps the outfit, and bad recipes fail naming the recipe and the fault.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
