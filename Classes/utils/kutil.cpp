@@ -49,9 +49,15 @@ std::string getShortcutNumber(long long n) {
 std::string getDotNumber(long long n) {
     bool negative = n < 0;
     std::string digits = negative ? std::to_string(n).substr(1) : std::to_string(n);
-    for (long long i = static_cast<long long>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ".");
-    return negative ? "-" + digits : digits;
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out.append(digits, 0, lead);
+    for (size_t i = lead; i < digits.size(); i += 3) {
+        out.push_back('.');
+        out.append(digits, i, 3);
+    }
+    return negative ? "-" + out : out;
 }
 
 long long getCurrenDay() { return engine::Clock::now() / 86400; }
