@@ -6,6 +6,7 @@
 //       one NPC character from its recipe (format in README.md).
 //   --preview DIR also writes DIR/Player_outfits.png, the player in a row of outfits.
 #include "CharacterAnimations.h"
+#include "ContactSheet.h"
 #include "Effects.h"
 #include "FemaleRig.h"
 #include "ImageWriter.h"
@@ -134,6 +135,7 @@ bool writePosePreview(const SkeletonBuilder& b, const std::string& path) {
 
 bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, const std::string& preview) {
     bool ok = true;
+    std::function<bool()> writeThumbnailsLater;  // the item sheet, once the male thumbnails exist too
     SkeletonBuilder player("Player", kCharacterResolution);
     buildFemaleRig(player);
     drawFemaleBody(player, {});
@@ -152,6 +154,18 @@ bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, co
     ok = writeThumbnails(player, cat.female(), out) && ok;
     if (!preview.empty()) ok = writeOutfitPreview(player, cat, preview + "/Player_outfits.png") && ok;
     if (!preview.empty()) ok = writePosePreview(player, preview + "/Player_poses.png") && ok;
+    if (!preview.empty()) {
+        // Every shop thumbnail with its art name, female items first.
+        std::vector<std::string> files, labels;
+        for (const auto* list : {&cat.female(), &cat.male()})
+            for (const auto& it : *list) {
+                files.push_back(out + "/" + it.icon);
+                labels.push_back(it.art);
+            }
+        writeThumbnailsLater = [files, labels, preview]() {
+            return art::writeContactSheet(preview + "/items.png", files, labels, 10, 120, 96);
+        };
+    }
 
     SkeletonBuilder male("Male_character", kCharacterResolution);
     buildMaleRig(male);
@@ -168,6 +182,7 @@ bool buildReferenceCharacters(const ItemCatalog& cat, const std::string& out, co
     addCharacterAnimations(male);
     ok = male.write(out) && ok;
     ok = writeThumbnails(male, cat.male(), out) && ok;
+    if (writeThumbnailsLater) ok = writeThumbnailsLater() && ok;
     return ok;
 }
 
