@@ -85,7 +85,9 @@ TEST_F(Preview, WindowAndHeadlessWriteTheSamePicture) {
     ASSERT_EQ(run("", "--headless --preview-layout preview_sample.csb --frames 3 --screenshot '" + a + "'"), 0)
         << output();
     // The window run must really have had a window, not fallen back to headless.
-    ASSERT_EQ(run("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' ",
+    // (Leak checks are off for it: the X11 and D-Bus client libraries keep
+    // allocations to process exit; the headless runs keep the checks.)
+    ASSERT_EQ(run("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' ",
                   "--preview-layout preview_sample.csb --frames 3 --screenshot '" + b + "'"),
               0)
         << output();
