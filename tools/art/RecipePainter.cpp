@@ -219,6 +219,20 @@ bool svgPath(cairo_t* cr, const std::string& d) {
     return true;
 }
 
+// Output names stay inside the output folder: relative, no ".." parts.
+bool insideOutput(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
 // Named looks for panels and buttons, so recipes share one palette.
 PanelStyle presetStyle(const std::string& name) {
     PanelStyle st;
@@ -468,6 +482,13 @@ bool RecipePainter::paintPicture(const Value& pic, const std::string& where) {
     int w = size->value[0].GetInt(), h = size->value[1].GetInt();
     std::string out = str(pic, "out");
     std::string here = where + ": " + (out.empty() ? std::string("(sliced)") : out);
+    auto slicePattern = pic.FindMember("slice");
+    std::string sliceNames = slicePattern != pic.MemberEnd() ? str(slicePattern->value, "names") : "";
+    if ((!out.empty() && !insideOutput(out)) || (!sliceNames.empty() && !insideOutput(sliceNames))) {
+        std::fprintf(stderr, "art: %s: output names must be relative paths inside the assets folder\n",
+                     here.c_str());
+        return false;
+    }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
         std::fprintf(stderr, "art: %s: size out of range\n", here.c_str());
         return false;

@@ -49,7 +49,11 @@ bool ItemCatalog::load(const std::string& path) {
             it.sex = sex;
             it.main = colorOf(v["main"], art::Rgba::bytes(240, 240, 240));
             it.accent = colorOf(v["accent"], art::Rgba::bytes(255, 255, 255));
-            if (it.art.empty() || !types.count(it.type) || !seen.insert(it.art).second) {
+            // Art names become attachment and file names: plain names only.
+            bool plain =
+                it.art.find_first_of("/\\ ") == std::string::npos && it.art.find("..") == std::string::npos;
+            bool iconOk = it.icon.empty() || (it.icon[0] != '/' && it.icon.find("..") == std::string::npos);
+            if (it.art.empty() || !plain || !iconOk || !types.count(it.type) || !seen.insert(it.art).second) {
                 std::fprintf(stderr, "skelgen: %s: bad or repeated %s item \"%s\" (type \"%s\")\n",
                              path.c_str(), sex, it.art.c_str(), it.type.c_str());
                 ok = false;

@@ -101,14 +101,17 @@ TEST_F(ArtTool, BadRecipesFailNamingTheProblem) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"unknown_op.json", "unknown operation \"sparkle_storm\""},
-                          Case{"unknown_icon.json", "unknown icon \"unicorn\""},
-                          Case{"broken.json", "invalid JSON"}, Case{"missing.json", "cannot read"}}) {
+    for (const Case& c :
+         {Case{"unknown_op.json", "unknown operation \"sparkle_storm\""},
+          Case{"unknown_icon.json", "unknown icon \"unicorn\""}, Case{"broken.json", "invalid JSON"},
+          Case{"outside.json", "output names must be relative paths inside the assets folder"},
+          Case{"missing.json", "cannot read"}}) {
         ToolRun r = run("--out \"" + out.string() + "\" \"" + (kRecipes / c.file).string() + "\"");
         EXPECT_NE(r.status, 0) << c.file;
         EXPECT_NE(r.output.find(c.file), std::string::npos) << c.file << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.file << ": " << r.output;
     }
+    EXPECT_FALSE(fs::exists(out.parent_path() / "outside.png"));
     ToolRun usage = run("");
     EXPECT_NE(usage.status, 0);
 }
