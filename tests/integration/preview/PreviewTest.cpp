@@ -39,7 +39,9 @@ protected:
     void SetUp() override {
         nova = fs::path(NOVA_BINARY_DIR) / "nova";
         if (!fs::exists(nova)) GTEST_SKIP() << "the nova program is not built";
-        dir = fs::path(NOVA_BINARY_DIR) / "test-output" / "preview";
+        // One folder per test: CTest runs them side by side.
+        dir = fs::path(NOVA_BINARY_DIR) / "test-output" / "preview" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir / "layouts");
         fs::create_directories(dir / "pic");
