@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -140,6 +142,11 @@ void drawText(cairo_t* cr, const std::string& utf8, double x, double y, const Te
     }
     setColor(cr, st.color);
     cairo_fill(cr);
+}
+
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 void starPath(cairo_t* cr, double cx, double cy, double r, double inner, int points, double rotation) {

@@ -48,6 +48,9 @@ struct TextStyle {
 void drawText(cairo_t* cr, const std::string& utf8, double x, double y, const TextStyle& st);
 double textWidth(cairo_t* cr, const std::string& utf8, double size, bool bold);
 
+// Frees cairo's and fontconfig's caches; call once before a tool exits (keeps leak checkers quiet).
+void releaseFontCaches();
+
 // A five-pointed (or n-pointed) star path centred at (cx, cy).
 void starPath(cairo_t* cr, double cx, double cy, double r, double inner, int points, double rotation = 0);
 

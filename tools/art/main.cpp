@@ -2,6 +2,7 @@
 //   nova_art --out DIR [--stamp FILE] RECIPE.json...   paint every picture of the recipes
 //   nova_art --list RECIPE.json...                      print the files the recipes write
 //   nova_art --sheet OUT.png [--root DIR] [--cols N] [--cell WxH] PICTURE...   tile pictures into a sheet
+#include "Canvas.h"
 #include "ContactSheet.h"
 #include "RecipePainter.h"
 
@@ -16,7 +17,7 @@
 namespace {
 // Frees cairo's font caches at exit so leak checkers in sanitizer builds stay quiet.
 struct CairoCleanup {
-    ~CairoCleanup() { cairo_debug_reset_static_data(); }
+    ~CairoCleanup() { art::releaseFontCaches(); }
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 //   nova_skelgen --out DIR --items ITEMS.json --npc RECIPE.json [--stamp FILE]
 //       one NPC character from its recipe (format in README.md).
 //   --preview DIR also writes DIR/Player_outfits.png, the player in a row of outfits.
+#include "Canvas.h"
 #include "CharacterAnimations.h"
 #include "ContactSheet.h"
 #include "Effects.h"
@@ -386,7 +387,7 @@ bool buildNpc(const ItemCatalog& cat, const std::string& recipePath, const std::
 namespace {
 // Frees cairo's font caches at exit so leak checkers in sanitizer builds stay quiet.
 struct CairoCleanup {
-    ~CairoCleanup() { cairo_debug_reset_static_data(); }
+    ~CairoCleanup() { art::releaseFontCaches(); }
 };
 }  // namespace
 
