@@ -182,11 +182,16 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightDropsTheirAnswers) {
 }
 
 TEST_F(HttpClientTest, ProcessExitWithTransfersInFlightIsClean) {
-    client()->shutdown();  // no worker thread may exist across fork()
+    // No worker thread may exist across fork(): neither the client's nor the dev server's (the
+    // child would inherit memory only that thread can reach, which the leak checker then reports).
+    // The child's transfers go to a listener that takes the connections and never answers.
+    client()->shutdown();
+    server.server->stop();
+    loopback::SilentListener silent;
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        for (int i = 0; i < 3; ++i) client()->get(server.base() + "debug/slow?ms=5000", nullptr);
+        for (int i = 0; i < 3; ++i) client()->get(silent.base() + "debug/slow?ms=5000", nullptr);
         for (int i = 0; i < 5; ++i) engine::Director::getInstance()->stepFrame(1.0f / 60);
         std::exit(0);  // static destruction stops the client with its transfers running
     }
