@@ -561,12 +561,11 @@ void PurchaseHandler::cardPurchaseFinished2(const std::string& carrier, const st
                                                                         {"uid", uid},
                                                                         {"client_id", client},
                                                                         {"checksum", checksum}});
-    std::string shown = "v1.1/card/charge?" + engine::Url::buildQuery({{"code", masked(code)},
-                                                                         {"op", carrier},
-                                                                         {"serial", masked(serial)},
-                                                                         {"uid", uid},
-                                                                         {"client_id", client},
-                                                                         {"checksum", masked(checksum)}});
+    // The same URL for the log, with the card's numbers and the checksum shown by length only.
+    std::string shown = "v1.1/card/charge?code=" + masked(code) + "&op=" + engine::Url::encodeComponent(carrier) +
+                        "&serial=" + masked(serial) + "&" +
+                        engine::Url::buildQuery({{"uid", uid}, {"client_id", client}}) +
+                        "&checksum=" + masked(checksum);
     engine::log("cardPurchaseFinished2: %s", (engine::Settings::getInstance()->getApiBase() + shown).c_str());
     sendGet(path, [this](const HttpResponse& response) { onResponseCardPurchaseFinish(response); });
 }
