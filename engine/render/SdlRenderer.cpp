@@ -31,7 +31,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
     if (!r->makeTarget(pixelWidth, pixelHeight)) return nullptr;
     r->setProjection(1, pixelWidth, pixelHeight);
     unsigned hw = std::thread::hardware_concurrency();
-    r->_threads = int(std::clamp(hw == 0 ? 1u : hw, 1u, 4u));
+    r->_threads = int(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
     if (const char* env = std::getenv("NOVA_RENDER_THREADS")) r->_threads = std::clamp(std::atoi(env), 1, 16);
     return r;
 }

@@ -2,6 +2,7 @@
 // into (by the software rasteriser: exact edges, bilinear sampling, all four
 // blend modes, clipping), read back for screenshots, and shown in a desktop
 // window with present(). A window and a headless run make the same pixels.
+// Rasterising uses up to 8 threads (NOVA_RENDER_THREADS overrides).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // opacity, rotation, atlas regions, blend modes, clipping and the fade.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -227,6 +229,28 @@ TEST_F(SpriteDraw, ScreenshotWithoutRendererDrawsOffscreen) {
     engine::Image back;
     ASSERT_TRUE(back.loadFile(path));
     EXPECT_TRUE(near(back.getPixel(50, 589), kGreen));
+}
+
+TEST_F(SpriteDraw, PixelsDoNotDependOnTheNumberOfDrawingThreads) {
+    for (int i = 0; i < 60; ++i) {
+        auto* s = engine::Sprite::createWithTexture(solidTexture(40 + i, 30, Color4B(uint8_t(i * 4), 120, 200, 180)));
+        s->setPosition(float(i * 15), float((i * 37) % 600));
+        s->setRotation(float(i * 7));
+        s->setBlendMode(i % 3 == 0 ? engine::BlendMode::Additive : engine::BlendMode::Normal);
+        scene->addChild(s);
+    }
+    auto drawWith = [&](const char* threads) {
+        setenv("NOVA_RENDER_THREADS", threads, 1);
+        auto r = engine::SdlRenderer::createOffscreen(960, 640);
+        unsetenv("NOVA_RENDER_THREADS");
+        engine::Director::getInstance()->setRenderer(r.get());
+        engine::Director::getInstance()->drawScene();
+        engine::Image img = r->readPixels();
+        engine::Director::getInstance()->setRenderer(renderer.get());
+        return img;
+    };
+    engine::Image one = drawWith("1"), many = drawWith("7");
+    EXPECT_TRUE(one.getData() == many.getData());
 }
 
 }  // namespace
