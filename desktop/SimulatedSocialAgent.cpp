@@ -103,7 +103,8 @@ std::string SimulatedSocialAgent::replyFor(const std::string& path, int& result)
         engine::ValueVector list;
         if (friends && friends->getType() == engine::Value::Type::Vector) list = friends->asValueVector();
         engine::ValueMap summary{{"total_count", static_cast<int>(list.size())}};
-        return engine::Value(engine::ValueMap{{"data", engine::Value(list)}, {"summary", engine::Value(summary)}})
+        return engine::Value(
+                   engine::ValueMap{{"data", engine::Value(list)}, {"summary", engine::Value(summary)}})
             .toJson();
     }
     result = 1;

@@ -19,7 +19,7 @@
 class SimulatedSocialAgent : public engine::SocialAgent {
 public:
     struct Call {
-        std::string what;  // "logIn", "logOut" or "graph"
+        std::string what;      // "logIn", "logOut" or "graph"
         std::string argument;  // permissions or path
     };
 

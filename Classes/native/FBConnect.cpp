@@ -25,7 +25,8 @@ void graphGet(const std::string& path, void (*onReply)(const std::string&)) {
         engine::Director::getInstance()->runOnMainThread([onReply] { onReply(""); });
         return;
     }
-    agent->graphRequest(path, "GET", {}, [onReply](int /*result*/, const std::string& reply) { onReply(reply); });
+    agent->graphRequest(path, "GET", {},
+                        [onReply](int /*result*/, const std::string& reply) { onReply(reply); });
 }
 
 // A member as text: strings as they are, integers in decimal, anything else "".
@@ -58,16 +59,21 @@ void FBConnect::login() {
     });
 }
 
-void FBConnect::getInfo() { graphGet("/me", &FBConnect::onInfoReply); }
+void FBConnect::getInfo() {
+    graphGet("/me", &FBConnect::onInfoReply);
+}
 
-void FBConnect::getFriends() { graphGet("/me/friends", &FBConnect::onFriendsReply); }
+void FBConnect::getFriends() {
+    graphGet("/me/friends", &FBConnect::onFriendsReply);
+}
 
 void FBConnect::onInfoReply(const std::string& reply) {
     // The profile is personal data: only its size goes to the log.
     engine::log("FBConnect::getInfo: reply of %zu bytes", reply.size());
     bool ok = false;
     engine::Value parsed = engine::Value::fromJson(reply, &ok);
-    bool hasId = ok && parsed.getType() == engine::Value::Type::Map && !text(parsed.asValueMap(), "id").empty();
+    bool hasId =
+        ok && parsed.getType() == engine::Value::Type::Map && !text(parsed.asValueMap(), "id").empty();
     if (hasId) {
         post("SHARE_LINK_FB");
         return;

@@ -52,7 +52,9 @@ const Value* member(const ValueMap& map, const std::string& key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool isString(const Value* v) { return v && v->getType() == Value::Type::String; }
+bool isString(const Value* v) {
+    return v && v->getType() == Value::Type::String;
+}
 
 // A completed 2xx answer whose body is a JSON object; anything else is a failed answer.
 bool readObject(const HttpResponse& response, ValueMap& object) {
@@ -73,7 +75,9 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::string masked(const std::string& secret) { return "(" + std::to_string(secret.size()) + " chars)"; }
+std::string masked(const std::string& secret) {
+    return "(" + std::to_string(secret.size()) + " chars)";
+}
 
 // The card answer for the log, with the card's serial and code masked.
 std::string redactCardAnswer(const std::string& body) {
@@ -81,10 +85,8 @@ std::string redactCardAnswer(const std::string& body) {
     Value parsed = Value::fromJson(body, &ok);
     if (!ok) return "(" + std::to_string(body.size()) + " bytes, not JSON)";
     if (parsed.getType() == Value::Type::Map) {
-        ValueMap& object = parsed.asValueMap();
-        for (ValueMap* map : {&object}) {
-            auto data = map->find("data");
-            if (data == map->end() || data->second.getType() != Value::Type::Map) continue;
+        auto data = parsed.asValueMap().find("data");
+        if (data != parsed.asValueMap().end() && data->second.getType() == Value::Type::Map) {
             for (const char* key : {"serial", "code"}) {
                 auto it = data->second.asValueMap().find(key);
                 if (it != data->second.asValueMap().end()) it->second = masked(it->second.asString());
@@ -96,7 +98,8 @@ std::string redactCardAnswer(const std::string& body) {
 
 std::string clientId() {
     GiftCodeSystem* identity = GiftCodeSystem::getInstance();
-    return identity->m_clientId.empty() ? engine::Settings::getInstance()->getClientId() : identity->m_clientId;
+    return identity->m_clientId.empty() ? engine::Settings::getInstance()->getClientId()
+                                        : identity->m_clientId;
 }
 
 }  // namespace
@@ -150,7 +153,8 @@ void PurchaseHandler::reset() {
 int PurchaseHandler::getItemsPurchase(const std::string& fileName) {
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(fileName);
     if (text.empty()) {
-        engine::logError("PurchaseHandler::getItemsPurchase: cannot read %s; every amount is 0", fileName.c_str());
+        engine::logError("PurchaseHandler::getItemsPurchase: cannot read %s; every amount is 0",
+                         fileName.c_str());
         _products.clear();
         return 0;
     }
@@ -233,7 +237,8 @@ void PurchaseHandler::reportFailure(const std::string& message) {
     post("hide_loading");
 }
 
-void PurchaseHandler::sendGet(const std::string& pathAndQuery, std::function<void(const HttpResponse&)> callback) {
+void PurchaseHandler::sendGet(const std::string& pathAndQuery,
+                              std::function<void(const HttpResponse&)> callback) {
     const std::string& base = engine::Settings::getInstance()->getApiBase();
     if (base.empty()) {
         engine::logError("PurchaseHandler: no game server address configured");
@@ -284,11 +289,21 @@ bool PurchaseHandler::setAmountFromCard_DB(int value, bool doubled) {
     engine::log("setAmountFromCard_DB: %d", value);
     int amount = 0;
     switch (value) {
-        case 10000: amount = 20; break;
-        case 20000: amount = 44; break;
-        case 50000: amount = 120; break;
-        case 100000: amount = 260; break;
-        case 500000: amount = 1500; break;
+        case 10000:
+            amount = 20;
+            break;
+        case 20000:
+            amount = 44;
+            break;
+        case 50000:
+            amount = 120;
+            break;
+        case 100000:
+            amount = 260;
+            break;
+        case 500000:
+            amount = 1500;
+            break;
         default:
             reportFailure();
             return false;
@@ -388,10 +403,11 @@ void PurchaseHandler::onVendor(engine::Ref* object) {
 void PurchaseHandler::getOrder_9029() {
     _lastStatus = 0;
     _orderCarrier = _currentCarrier;
-    std::string path = "v1/order/gen?" + engine::Url::buildQuery({{"client_id", clientId()},
-                                                                   {"op", _currentCarrier},
-                                                                   {"item", _currentProduct},
-                                                                   {"uid", std::to_string(GiftCodeSystem::getInstance()->m_uid)}});
+    std::string path = "v1/order/gen?" + engine::Url::buildQuery(
+                                             {{"client_id", clientId()},
+                                              {"op", _currentCarrier},
+                                              {"item", _currentProduct},
+                                              {"uid", std::to_string(GiftCodeSystem::getInstance()->m_uid)}});
     engine::log("PurchaseHandler::getOrder_9029 - %s",
                 (engine::Settings::getInstance()->getApiBase() + path).c_str());
     sendGet(path, [this](const HttpResponse& response) { onResponseOrderCode(response); });
@@ -399,6 +415,11 @@ void PurchaseHandler::getOrder_9029() {
 
 void PurchaseHandler::onResponseOrderCode(const HttpResponse& response) {
     engine::log("PurchaseHandler::onResponseOrderCode %s", response.body.c_str());
+    if (!_polling) {
+        // The purchase was paid meanwhile (a late poll of the first SIM's order): no second SMS.
+        engine::log("PurchaseHandler::onResponseOrderCode: the purchase is already settled; no SMS sent");
+        return;
+    }
     ValueMap answer;
     if (!readObject(response, answer)) {
         reportFailure();
@@ -406,11 +427,6 @@ void PurchaseHandler::onResponseOrderCode(const HttpResponse& response) {
     }
     const Value* data = member(answer, "data");
     if (!data || data->isNull()) return;  // no order: nothing more
-    if (!_polling) {
-        // The purchase was paid meanwhile (a late poll of the first SIM's order): no second SMS.
-        engine::log("PurchaseHandler::onResponseOrderCode: the purchase is already settled; no SMS sent");
-        return;
-    }
     if (data->getType() != Value::Type::Map) {
         reportFailure();
         return;
@@ -425,14 +441,16 @@ void PurchaseHandler::onResponseOrderCode(const HttpResponse& response) {
         return;
     }
     _orderId = orderId->asString();
-    NativeHandler::getInstance()->sendSms9029(
-        ValueMap{{"to_be_called", "sms9029Sent"}, {"sms_content", content->asString()}, {"sms_to", to->asString()}});
+    NativeHandler::getInstance()->sendSms9029(ValueMap{
+        {"to_be_called", "sms9029Sent"}, {"sms_content", content->asString()}, {"sms_to", to->asString()}});
     startPolling();
 }
 
 // Polling ------------------------------------------------------------------------
 
-bool PurchaseHandler::isTicking() const { return isScheduled(kTickKey) || isScheduled(kPollStartKey); }
+bool PurchaseHandler::isTicking() const {
+    return isScheduled(kTickKey) || isScheduled(kPollStartKey);
+}
 
 void PurchaseHandler::startPolling() {
     unschedule(kTickKey);
@@ -470,7 +488,8 @@ void PurchaseHandler::m_requestCheckResult() {
                                                 {"client_id", clientId()}});
     engine::log("m_requestCheckResult %s", (engine::Settings::getInstance()->getApiBase() + path).c_str());
     std::string carrier = _orderCarrier;
-    sendGet(path, [this, carrier](const HttpResponse& response) { onResponseCheckResult(response, carrier); });
+    sendGet(path,
+            [this, carrier](const HttpResponse& response) { onResponseCheckResult(response, carrier); });
 }
 
 void PurchaseHandler::onResponseCheckResult(const HttpResponse& response, const std::string& orderCarrier) {
@@ -532,7 +551,8 @@ void PurchaseHandler::preferSimThatPaid(const std::string& paidCarrier) {
     // Only when the second SIM's own order paid (not a late answer for the first SIM's).
     if (identity->m_simNo != 2 || _otherSim == 1 || paidCarrier != _currentCarrier) return;
     std::swap(identity->m_vendor0, identity->m_vendor1);
-    engine::log("PurchaseHandler: the SIM that paid is tried first next time (%s)", identity->m_vendor0.c_str());
+    engine::log("PurchaseHandler: the SIM that paid is tried first next time (%s)",
+                identity->m_vendor0.c_str());
 }
 
 // Scratch card -------------------------------------------------------------------
@@ -556,14 +576,14 @@ void PurchaseHandler::cardPurchaseFinished2(const std::string& carrier, const st
     std::string checksum = identity->getHmac(input);
     engine::log("encoded: %s", masked(checksum).c_str());
     std::string path = "v1.1/card/charge?" + engine::Url::buildQuery({{"code", code},
-                                                                        {"op", carrier},
-                                                                        {"serial", serial},
-                                                                        {"uid", uid},
-                                                                        {"client_id", client},
-                                                                        {"checksum", checksum}});
+                                                                      {"op", carrier},
+                                                                      {"serial", serial},
+                                                                      {"uid", uid},
+                                                                      {"client_id", client},
+                                                                      {"checksum", checksum}});
     // The same URL for the log, with the card's numbers and the checksum shown by length only.
-    std::string shown = "v1.1/card/charge?code=" + masked(code) + "&op=" + engine::Url::encodeComponent(carrier) +
-                        "&serial=" + masked(serial) + "&" +
+    std::string shown = "v1.1/card/charge?code=" + masked(code) +
+                        "&op=" + engine::Url::encodeComponent(carrier) + "&serial=" + masked(serial) + "&" +
                         engine::Url::buildQuery({{"uid", uid}, {"client_id", client}}) +
                         "&checksum=" + masked(checksum);
     engine::log("cardPurchaseFinished2: %s", (engine::Settings::getInstance()->getApiBase() + shown).c_str());

@@ -23,10 +23,11 @@ public:
     static PurchaseHandler* getInstance();
 
     // Result messages.
-    static const char* const MSG_SUCCESS;           // "Bạn đã nạp thành công!"
-    static const char* const MSG_FAILURE;           // "Quá trình nạp không thành công. Bạn nạp lại nhé!"
-    static const char* const MSG_CHECK_SIM;         // "Bạn kiểm tra lại sim điện thoại nhé!"
-    static const char* const MSG_NEED_INTERNET;     // "Bạn cần phải có kết nối internet để thực hiện chức năng này!"
+    static const char* const MSG_SUCCESS;  // "Bạn đã nạp thành công!"
+    static const char* const MSG_FAILURE;  // "Quá trình nạp không thành công. Bạn nạp lại nhé!"
+    static const char* const MSG_CHECK_SIM;  // "Bạn kiểm tra lại sim điện thoại nhé!"
+    static const char* const
+        MSG_NEED_INTERNET;  // "Bạn cần phải có kết nối internet để thực hiện chức năng này!"
     static constexpr const char* PRODUCT_FILE = "ItemProductGlam.json";
     // Polling: a tick every 2 s, decided at 16 s (the eighth tick).
     static constexpr float POLL_INTERVAL = 2.0f;
@@ -46,7 +47,8 @@ public:
     // Channels ------------------------------------------------------------------
     void checkAndSend9029(const engine::ValueMap& payload, const std::string& key);
     void buyItemIAP(const engine::ValueMap& dictionary);
-    void cardPurchaseFinished2(const std::string& carrier, const std::string& code, const std::string& serial);
+    void cardPurchaseFinished2(const std::string& carrier, const std::string& code,
+                               const std::string& serial);
 
     // Crediting -----------------------------------------------------------------
     // Credits the current product (doubled when asked) and reports the outcome.

@@ -8,7 +8,9 @@ UserInfoList* UserInfoList::create(std::vector<UserInfo> users) {
     return list;
 }
 
-UserInfoList* UserInfoList::current() { return dynamic_cast<UserInfoList*>(GV::FBfriends); }
+UserInfoList* UserInfoList::current() {
+    return dynamic_cast<UserInfoList*>(GV::FBfriends);
+}
 
 void UserInfoList::setCurrent(UserInfoList* list) {
     if (list) list->retain();

@@ -73,8 +73,9 @@ int ShareFbSystem::checkPostedTimesInDay() {
 void ShareFbSystem::writeLog() {
     ++_postedCount;
     engine::LocalDate today = engine::Clock::localDate();
-    std::string content = "{\"data\":{\"date\":" + std::to_string(today.day) + ",\"month\":" +
-                          std::to_string(today.month) + ",\"year\":" + std::to_string(today.year) +
+    std::string content = "{\"data\":{\"date\":" + std::to_string(today.day) +
+                          ",\"month\":" + std::to_string(today.month) +
+                          ",\"year\":" + std::to_string(today.year) +
                           ",\"postedFbInDay\":" + std::to_string(_postedCount) + "}}";
     if (!engine::FileUtils::getInstance()->writeStringToFile(content, getLogPath()))
         engine::logWarn("ShareFbSystem::writeLog: cannot write %s; the count stays in memory", LOG_FILE);

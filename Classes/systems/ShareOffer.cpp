@@ -25,7 +25,9 @@ ShareOffer* ShareOffer::create(int premium, int cash, int energy) {
     return offer;
 }
 
-ShareOffer::~ShareOffer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+ShareOffer::~ShareOffer() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 std::string ShareOffer::rewardList(int premium, int cash, int energy) {
     std::string list;
@@ -36,7 +38,8 @@ std::string ShareOffer::rewardList(int premium, int cash, int energy) {
 }
 
 std::string ShareOffer::getOfferText() const {
-    return "Bạn sẽ nhận được " + rewardList(_premium, _cash, _energy) + ". Hãy share bài này lên tường nhà bạn!";
+    return "Bạn sẽ nhận được " + rewardList(_premium, _cash, _energy) +
+           ". Hãy share bài này lên tường nhà bạn!";
 }
 
 std::string ShareOffer::getSuccessText() const {
@@ -72,7 +75,9 @@ void ShareOffer::onTouchBtnOK() {
     FBConnect::login();
 }
 
-void ShareOffer::onTouchBtnCancel() { close(); }
+void ShareOffer::onTouchBtnCancel() {
+    close();
+}
 
 void ShareOffer::fbLoggedInSuccessfull(engine::Ref*) {
     // A login made elsewhere (the friends list) must not post on the player's wall.

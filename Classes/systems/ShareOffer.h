@@ -39,7 +39,9 @@ public:
     bool isShareInFlight() const { return _awaitingLogin || _awaitingShare; }
     const std::string& getContent() const { return _content; }
     // Called with the new text whenever the content changes.
-    void setContentListener(std::function<void(const std::string&)> listener) { _listener = std::move(listener); }
+    void setContentListener(std::function<void(const std::string&)> listener) {
+        _listener = std::move(listener);
+    }
     // The popup named as payload of its "close_popup" activity (not retained).
     void setPopup(engine::Ref* popup) { _popup = popup; }
 

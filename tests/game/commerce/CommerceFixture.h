@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/TestHost.h"
@@ -57,7 +57,9 @@ class CommerceFixture : public testing_support::StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
+        // On a memory file system when there is one: the player database syncs on every save.
+        dir = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path()) /
               ("nova-commerce-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
@@ -89,22 +91,23 @@ protected:
         engine::Director::getInstance()->runScene(scene);
         scene->addChild(handler);
 
-        for (const char* name : {"activity", "show_loading", "hide_loading", "SHARE_LINK_FB", "SHARE_FB_SUCCESS",
-                                 "SHARE_FB_ERR", "SHOW_FRIENDS", "ntf_update_diamond", "ntf_update_cash",
-                                 "ntf_update_energy"}) {
-            engine::NotificationCenter::getInstance()->addObserver(&observer, name, [this, name](engine::Ref* o) {
-                Posted p;
-                p.name = name;
-                p.object = o;
-                if (auto* s = dynamic_cast<engine::StringObject*>(o)) p.text = s->getValue();
-                if (auto* a = dynamic_cast<Activity*>(o)) {
-                    p.activityType = a->getType();
-                    p.text = a->getValue();
-                    p.payload = a->getPayload();
-                    if (a->getPayload() == handler) p.message = handler->getResultMessage();
-                }
-                posted.push_back(p);
-            });
+        for (const char* name :
+             {"activity", "show_loading", "hide_loading", "SHARE_LINK_FB", "SHARE_FB_SUCCESS", "SHARE_FB_ERR",
+              "SHOW_FRIENDS", "ntf_update_diamond", "ntf_update_cash", "ntf_update_energy"}) {
+            engine::NotificationCenter::getInstance()->addObserver(
+                &observer, name, [this, name](engine::Ref* o) {
+                    Posted p;
+                    p.name = name;
+                    p.object = o;
+                    if (auto* s = dynamic_cast<engine::StringObject*>(o)) p.text = s->getValue();
+                    if (auto* a = dynamic_cast<Activity*>(o)) {
+                        p.activityType = a->getType();
+                        p.text = a->getValue();
+                        p.payload = a->getPayload();
+                        if (a->getPayload() == handler) p.message = handler->getResultMessage();
+                    }
+                    posted.push_back(p);
+                });
         }
     }
 
@@ -153,7 +156,8 @@ protected:
     std::vector<const Posted*> popups(const std::string& key) const {
         std::vector<const Posted*> out;
         for (const auto& p : posted)
-            if (p.name == "activity" && p.activityType == Activity::OPEN_POPUP && p.text == key) out.push_back(&p);
+            if (p.name == "activity" && p.activityType == Activity::OPEN_POPUP && p.text == key)
+                out.push_back(&p);
         return out;
     }
     int resultPopups() const { return static_cast<int>(popups("popup_purchase_result").size()); }
@@ -175,9 +179,10 @@ protected:
         if (sqlite3_open_v2(path("user_db.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* st = nullptr;
             std::string sql = "SELECT \"" + column + "\" FROM player LIMIT 1";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0)
-                                                                                  : (const unsigned char*)"<null>");
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                value = reinterpret_cast<const char*>(
+                    sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0) : (const unsigned char*)"<null>");
             sqlite3_finalize(st);
         }
         sqlite3_close(db);

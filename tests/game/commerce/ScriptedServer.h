@@ -80,7 +80,8 @@ private:
             }
             std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
                               " Scripted\r\nContent-Type: application/json\r\nContent-Length: " +
-                              std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+                              std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                              reply.body;
             ::send(client, out.data(), out.size(), MSG_NOSIGNAL);
             ::close(client);
         }

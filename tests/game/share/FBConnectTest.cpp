@@ -92,7 +92,8 @@ TEST_F(FBConnectTest, FriendRepliesReplaceTheListOnlyWhenReadable) {
 
     // Unreadable replies change nothing and post nothing.
     UserInfoList* kept = UserInfoList::current();
-    for (const char* reply : {"", "not json", "[]", R"({"error":{"message":"x"}})", R"({"data":{"id":"1"}})"}) {
+    for (const char* reply :
+         {"", "not json", "[]", R"({"error":{"message":"x"}})", R"({"data":{"id":"1"}})"}) {
         posted.clear();
         FBConnect::onFriendsReply(reply);
         EXPECT_EQ(UserInfoList::current(), kept) << reply;

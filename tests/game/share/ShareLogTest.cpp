@@ -53,7 +53,8 @@ TEST_F(ShareLogTest, TheDailyCheckFollowsTheLogAndTheDate) {
         {"an array", "[1,2,3]", 1, 0},
         {"members missing", R"({"data":{"postedFbInDay":3}})", 1, 0},
         {"members of the wrong type",
-         R"({"data":{"date":")" + std::to_string(today.day) + R"(","month":1,"year":1,"postedFbInDay":"3"}})", 1, 0},
+         R"({"data":{"date":")" + std::to_string(today.day) + R"(","month":1,"year":1,"postedFbInDay":"3"}})",
+         1, 0},
         {"a second line is not read", logFor(today, 3) + "\n{\"data\":{}}", 0, 3},
     };
     for (const Case& c : cases) {
@@ -105,9 +106,11 @@ TEST_F(ShareLogTest, AShortageOffersTheShareWhileSharesRemainToday) {
     }
 
     writeFile("glam.txt", logFor(engine::Clock::localDate(), 3));
-    const std::vector<std::pair<int, std::string>> alerts = {
-        {0, "popup_lack_glam"}, {1, "popup_lack_cash"}, {2, "popup_lack_material"}, {7, "popup_lack_cash"},
-        {-1, "popup_lack_cash"}};
+    const std::vector<std::pair<int, std::string>> alerts = {{0, "popup_lack_glam"},
+                                                             {1, "popup_lack_cash"},
+                                                             {2, "popup_lack_material"},
+                                                             {7, "popup_lack_cash"},
+                                                             {-1, "popup_lack_cash"}};
     for (const auto& [kind, key] : alerts) {
         posted.clear();
         share()->showSuggestion(kind);

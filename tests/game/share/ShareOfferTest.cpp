@@ -46,14 +46,19 @@ protected:
 };
 
 TEST_F(ShareOfferTest, RewardTexts) {
-    const std::vector<std::tuple<int, int, int, std::string>> lists = {
-        {5, 30, 5, "5 Glam, 30 Xu, 5 Calo"}, {0, 30, 0, "30 Xu"},       {5, 0, 5, "5 Glam, 5 Calo"},
-        {0, 0, 5, "5 Calo"},                 {0, 30, 5, "30 Xu, 5 Calo"}, {5, 30, 0, "5 Glam, 30 Xu"},
-        {0, 0, 0, ""},                       {-5, 30, 0, "30 Xu"}};
+    const std::vector<std::tuple<int, int, int, std::string>> lists = {{5, 30, 5, "5 Glam, 30 Xu, 5 Calo"},
+                                                                       {0, 30, 0, "30 Xu"},
+                                                                       {5, 0, 5, "5 Glam, 5 Calo"},
+                                                                       {0, 0, 5, "5 Calo"},
+                                                                       {0, 30, 5, "30 Xu, 5 Calo"},
+                                                                       {5, 30, 0, "5 Glam, 30 Xu"},
+                                                                       {0, 0, 0, ""},
+                                                                       {-5, 30, 0, "30 Xu"}};
     for (const auto& [premium, cash, energy, text] : lists)
         EXPECT_EQ(ShareOffer::rewardList(premium, cash, energy), text);
     offer->onEnter();
-    EXPECT_EQ(offer->getContent(), "Bạn sẽ nhận được 5 Glam, 30 Xu, 5 Calo. Hãy share bài này lên tường nhà bạn!");
+    EXPECT_EQ(offer->getContent(),
+              "Bạn sẽ nhận được 5 Glam, 30 Xu, 5 Calo. Hãy share bài này lên tường nhà bạn!");
     EXPECT_EQ(ShareOffer::create(0, 30, 0)->getOfferText(),
               "Bạn sẽ nhận được 30 Xu. Hãy share bài này lên tường nhà bạn!");
     EXPECT_EQ(offer->getSuccessText(), "Chúc mừng bạn đã được cộng 5 Glam, 30 Xu, 5 Calo");
