@@ -38,10 +38,13 @@ class ArtTool : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kTool)) GTEST_SKIP() << "nova_art not built at " << kTool;
-        out = fs::temp_directory_path() / ("nova_art_test_" + std::to_string(::getpid()));
-        fs::remove_all(out);
+        // The output folder sits one level down, so a name escaping it would land in `base`.
+        base = fs::temp_directory_path() / ("nova_art_test_" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        out = base / "out";
     }
-    void TearDown() override { fs::remove_all(out); }
+    void TearDown() override { fs::remove_all(base); }
+    fs::path base;
     fs::path out;
 };
 
@@ -111,7 +114,7 @@ TEST_F(ArtTool, BadRecipesFailNamingTheProblem) {
         EXPECT_NE(r.output.find(c.file), std::string::npos) << c.file << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.file << ": " << r.output;
     }
-    EXPECT_FALSE(fs::exists(out.parent_path() / "outside.png"));
+    EXPECT_FALSE(fs::exists(base / "outside.png"));
     ToolRun usage = run("");
     EXPECT_NE(usage.status, 0);
 }

@@ -45,15 +45,16 @@ protected:
     void SetUp() override {
         if (!fs::exists(kTool)) GTEST_SKIP() << "nova_skelgen not built at " << kTool;
         StageFixture::SetUp();
-        out = fs::temp_directory_path() / ("nova_skelgen_test_" + std::to_string(::getpid()));
-        fs::remove_all(out);
+        base = fs::temp_directory_path() / ("nova_skelgen_test_" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        out = base / "out";
         fs::create_directories(out);
     }
     void TearDown() override {
         StageFixture::TearDown();
-        fs::remove_all(out);
+        fs::remove_all(base);
     }
-    fs::path out;
+    fs::path base, out;
 };
 
 }  // namespace
@@ -96,5 +97,5 @@ TEST_F(SkelgenTool, BadRecipesFailNamingTheRecipeAndTheFault) {
         EXPECT_NE(r.output.find(c.recipe), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.recipe << ": " << r.output;
     }
-    EXPECT_FALSE(fs::exists(out.parent_path() / "escape.json"));
+    EXPECT_FALSE(fs::exists(base / "escape.json"));
 }
