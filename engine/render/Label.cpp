@@ -164,11 +164,12 @@ void Label::relayout() {
     setContentSize(size);
 }
 
-void Label::renderTexture() {
+void Label::renderTexture(float scale) {
     _textureDirty = false;
+    _textureScale = scale;
     _texture = nullptr;
-    int w = int(std::ceil(_contentSize.width)), h = int(std::ceil(_contentSize.height));
-    Font* f = Font::get(_font, fontPixels(_fontSize));
+    int w = int(std::ceil(_contentSize.width * scale)), h = int(std::ceil(_contentSize.height * scale));
+    Font* f = Font::get(_font, fontPixels(_fontSize * scale));
     if (!f || _lines.empty() || w <= 0 || h <= 0) return;
     Image canvas(w, h);
     float lineHeight = float(f->getLineHeight());
@@ -201,12 +202,16 @@ void Label::renderTexture() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) {
     if (opacity == 0 || _lines.empty()) return;
-    if (_textureDirty) renderTexture();
+    // Sharp in a large window: drawn at the renderer's pixels per design unit
+    // (in half steps, 1 to 4). A label scaled by its node is stretched, not redrawn.
+    float wanted = std::clamp(std::round(renderer.getScale() * 2) / 2, 1.f, 4.f);
+    if (_textureDirty || wanted != _textureScale) renderTexture(wanted);
     if (!_texture) return;
     Color4B tint(uint8_t(_textColor.r * color.r / 255), uint8_t(_textColor.g * color.g / 255),
                  uint8_t(_textColor.b * color.b / 255), uint8_t(_textColor.a * opacity / 255));
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
-    renderer.drawTexturedQuad(_texture.get(), world, Rect(0, 0, tw, th), Rect(0, 0, tw, th), false, tint);
+    renderer.drawTexturedQuad(_texture.get(), world, Rect(0, 0, tw / _textureScale, th / _textureScale),
+                              Rect(0, 0, tw, th), false, tint);
 }
 
 }  // namespace engine

@@ -64,7 +64,8 @@ protected:
     Label();
     // Lines and content size now; the texture on the next draw.
     void relayout();
-    void renderTexture();
+    // Draws the text at `scale` pixels per design unit, so text stays sharp in a large window.
+    void renderTexture(float scale);
     std::vector<std::string> wrap(const std::string& paragraph, float width) const;
 
     std::string _text;
@@ -77,6 +78,7 @@ protected:
     TextVAlignment _vAlign = TextVAlignment::TOP;
 
     bool _textureDirty = true;
+    float _textureScale = 1;
     std::vector<std::string> _lines;
     std::vector<float> _lineWidths;
     RefPtr<Texture> _texture;

@@ -168,4 +168,37 @@ TEST_F(LabelTest, TextOnAHalfPixelIsNeitherDoubledNorThinned) {
     EXPECT_NEAR(double(half), double(whole), double(whole) * 0.01);
 }
 
+TEST_F(LabelTest, LargeWindowDrawsTextAtItsOwnResolution) {
+    // In a 1920 x 1280 frame (two pixels per design unit) the text is drawn
+    // again at twice the size, not stretched: its soft edge stays about one
+    // pixel wide, so the share of half-lit pixels drops (stretching keeps it).
+    auto* l = Label::createWithTTF("Nova Nova Nova", "Arial", 20);
+    l->setAnchorPoint(engine::Vec2());
+    l->setPosition(100, 100);
+    scene->addChild(l);
+    frame();
+    auto softShare = [](const engine::Image& img) {
+        long lit = 0, soft = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x) {
+                int r = img.getPixel(x, y).r;
+                lit += r > 128;
+                soft += r > 40 && r < 215;
+            }
+        return lit ? double(soft) / double(lit) : 1.0;
+    };
+    double small = softShare(pixels);
+    engine::Size designSize = l->getContentSize();
+    auto big = engine::SdlRenderer::createOffscreen(1920, 1280);
+    auto* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(1920, 1280));
+    director->setRenderer(big.get());
+    director->drawScene();
+    double large = softShare(big->readPixels());
+    director->setRenderer(renderer.get());
+    director->setFrameSize(engine::Size(960, 640));
+    EXPECT_EQ(l->getContentSize().width, designSize.width);
+    EXPECT_LT(large, small * 0.75) << small << " vs " << large;
+}
+
 }  // namespace
