@@ -11,8 +11,9 @@
 class IapResultHandler {
 public:
     virtual ~IapResultHandler() = default;
-    // Credits the current product (doubled for a first purchase); opens the result popup itself.
-    virtual void setUserAmount(bool doubled) = 0;
+    // Credits the current product (doubled for a first purchase); opens the
+    // result popup itself. False when nothing could be credited.
+    virtual bool setUserAmount(bool doubled) = 0;
     virtual void setResultMessage(const std::string& message) = 0;
     // The object handed as payload of the "popup_purchase_result" activity.
     virtual engine::Ref* getPopupPayload() = 0;

@@ -185,8 +185,9 @@ void NativeHandler::response_IAP(const ValueMap& params) {
     if (success == 1) {
         if (!handler) return;
         if (GV::firstIap == 1) {
-            handler->setUserAmount(true);
-            GiftCodeSystem::getInstance()->saveFirstPurchase(GiftCodeSystem::TYPE_IAP);
+            // The first-purchase bonus is used up only by a purchase that was credited.
+            if (handler->setUserAmount(true))
+                GiftCodeSystem::getInstance()->saveFirstPurchase(GiftCodeSystem::TYPE_IAP);
         } else {
             handler->setUserAmount(false);
         }

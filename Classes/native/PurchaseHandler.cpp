@@ -254,14 +254,14 @@ void PurchaseHandler::sendGet(const std::string& pathAndQuery,
 
 // Crediting ----------------------------------------------------------------------
 
-void PurchaseHandler::setUserAmount(bool doubled) {
+bool PurchaseHandler::setUserAmount(bool doubled) {
     auto it = _products.find(_currentProduct);
     if (it == _products.end()) {
         // Nothing can be credited: say so rather than announce a top-up the player never gets.
         engine::logError("PurchaseHandler::setUserAmount: product \"%s\" is not in the product table",
                          _currentProduct.c_str());
         reportFailure();
-        return;
+        return false;
     }
     const std::string& unit = it->second.Unit;
     int amount = doubled ? it->second.Amount * 2 : it->second.Amount;
@@ -276,13 +276,14 @@ void PurchaseHandler::setUserAmount(bool doubled) {
         engine::logError("PurchaseHandler::setUserAmount: product \"%s\" has the unknown unit \"%s\"",
                          _currentProduct.c_str(), unit.c_str());
         reportFailure();
-        return;
+        return false;
     }
     _resultMessage = MSG_SUCCESS;
     postResultPopup();
     post("hide_loading");
     engine::log("PurchaseHandler::setUserAmount %s - %d", unit.c_str(), amount);
     DataSystem::getInstance()->saveStateUserData();
+    return true;
 }
 
 bool PurchaseHandler::setAmountFromCard_DB(int value, bool doubled) {

@@ -52,7 +52,7 @@ public:
 
     // Crediting -----------------------------------------------------------------
     // Credits the current product (doubled when asked) and reports the outcome.
-    void setUserAmount(bool doubled) override;
+    bool setUserAmount(bool doubled) override;
     // Credits a card of that face value; false (failure reported) for any other value.
     bool setAmountFromCard_DB(int value, bool doubled);
 

@@ -11,7 +11,11 @@ namespace {
 // Stands in for the purchase handler: records credits and the result message.
 class FakePurchases : public engine::Ref, public IapResultHandler {
 public:
-    void setUserAmount(bool doubled) override { credits.push_back(doubled); }
+    bool setUserAmount(bool doubled) override {
+        credits.push_back(doubled);
+        return credits_ok;
+    }
+    bool credits_ok = true;
     void setResultMessage(const std::string& m) override { message = m; }
     engine::Ref* getPopupPayload() override { return this; }
     std::vector<bool> credits;
@@ -219,6 +223,15 @@ TEST_F(NativeHandlerTest, StorePurchaseFailuresShowTheirMessageAndCreditNothing)
         EXPECT_EQ(posted[0].activityValue, "popup_purchase_result");
         EXPECT_EQ(posted[0].payload, static_cast<engine::Ref*>(&purchases));
     }
+}
+
+TEST_F(NativeHandlerTest, AFirstStorePurchaseThatCreditsNothingKeepsTheBonus) {
+    GV::firstIap = 1;
+    purchases.credits_ok = false;  // e.g. a product key missing from the product table
+    NativeHandler::getInstance()->chargeIAP(ValueMap{{"id", "glam_1"}});
+    hostAnswers("buyItem", {{"success", "1"}, {"itemId", "glam_1"}});
+    EXPECT_EQ(purchases.credits, (std::vector<bool>{true}));
+    EXPECT_EQ(GV::firstIap, 1);
 }
 
 TEST_F(NativeHandlerTest, FirstStorePurchaseIsDoubledOnceAndRemembered) {
