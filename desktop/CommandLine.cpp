@@ -32,6 +32,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (auto v = needValue(i, a)) cl.scriptFile = *v;
         } else if (a == "--host-config") {
             if (auto v = needValue(i, a)) cl.hostConfig = *v;
+        } else if (a == "--social-config") {
+            if (auto v = needValue(i, a)) cl.socialConfig = *v;
         } else if (a == "--preview-layout") {
             if (auto v = needValue(i, a)) cl.previewLayout = *v;
         } else if (a == "--screenshot") {
@@ -74,5 +76,6 @@ std::string CommandLine::usage() {
            "  --preview-layout NAME  show one layout document alone (e.g. scene_start.csb)\n"
            "  --settings FILE        deployment settings (NOVA_API_BASE=..., NOVA_CLIENT_ID=..., NOVA_CHECKSUM_KEY=...)\n"
            "  --host-config FILE     answers of the simulated host application (JSON)\n"
+           "  --social-config FILE   answers of the simulated social-network agent (JSON)\n"
            "  --help                 this text\n";
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string settingsFile;  // deployment settings (game server, client id, key)
     std::string scriptFile;    // scripted play
     std::string hostConfig;    // the simulated host application's answers
+    std::string socialConfig;  // the simulated social-network agent's answers
     std::string error;         // set when the arguments could not be read
 
     // Parses the arguments (without the program name); problems set `error`.

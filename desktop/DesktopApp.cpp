@@ -10,6 +10,7 @@
 #include "desktop/PlayerDump.h"
 #include "desktop/ScriptRunner.h"
 #include "desktop/SimulatedHost.h"
+#include "desktop/SimulatedSocialAgent.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/TextField.h"
+#include "native/PurchaseHandler.h"
 
 #ifndef NOVA_DEFAULT_ASSETS_DIR
 #define NOVA_DEFAULT_ASSETS_DIR "assets"
@@ -111,6 +113,13 @@ int DesktopApp::run() {
         return finish(2);
     }
     host.install();
+    SimulatedSocialAgent social;
+    if (!_options.socialConfig.empty() && !social.loadConfigFile(_options.socialConfig)) {
+        std::fprintf(stderr, "nova: the social agent configuration %s could not be read\n",
+                     _options.socialConfig.c_str());
+        return finish(2);
+    }
+    social.install();
 
     _preview = !_options.previewLayout.empty();
     AppDelegate app;
@@ -119,6 +128,8 @@ int DesktopApp::run() {
     } else {
         app.initGLContextAttrs();
         if (!app.applicationDidFinishLaunching()) return finish(1);
+        // Ready before any store answer can arrive, so one always finds its handler.
+        PurchaseHandler::getInstance();
     }
 
     int code = 0;
