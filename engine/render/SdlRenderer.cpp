@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WorkerPool.h"
 
 namespace engine {
 
@@ -174,10 +175,9 @@ void SdlRenderer::flush() {
     if (threads <= 1) {
         work();
     } else {
-        std::vector<std::thread> workers;
-        for (int i = 1; i < threads; ++i) workers.emplace_back(work);
-        work();
-        for (auto& t : workers) t.join();
+        if (!_pool || _pool->size() != threads) _pool = std::make_unique<WorkerPool>(threads);
+        std::function<void()> job = work;
+        _pool->run(job);
     }
     _commands.clear();
     _xy.clear();

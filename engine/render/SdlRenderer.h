@@ -21,6 +21,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class WorkerPool;
+
 class SdlRenderer : public Renderer {
 public:
     // An offscreen target of `pixelWidth` x `pixelHeight`; null when SDL cannot make one.
@@ -78,6 +80,7 @@ private:
     bool _clipOn = false;
     int _clip[4] = {0, 0, 0, 0};
     int _threads = 1;
+    std::unique_ptr<WorkerPool> _pool;
 };
 
 }  // namespace engine
