@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "SkeletonTestSupport.h"
 #include "engine/platform/FileUtils.h"
@@ -26,13 +29,19 @@ protected:
         engine::SkeletonDataCache::getInstance().clear();
         engine::FileUtils::getInstance()->addSearchPath(std::string(NOVA_FIXTURES_DIR) + "/skeleton/", true);
     }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+        StageFixture::TearDown();
+    }
+    std::filesystem::path dir;
     SkeletonAnimation* squares(float scale = 1) {
         auto* node = SkeletonAnimation::create("squares.json", "squares.atlas", scale);
         EXPECT_TRUE(node);
         return node;
     }
     std::string writeTemp(const std::string& name, const std::string& text) {
-        auto dir = std::filesystem::temp_directory_path() / "nova-skeleton-test";
+        // One folder per process: ctest runs tests (and other build folders' tests) side by side.
+        dir = std::filesystem::temp_directory_path() / ("nova-skeleton-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto path = (dir / name).string();
         std::ofstream(path) << text;
