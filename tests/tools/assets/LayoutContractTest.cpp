@@ -226,18 +226,18 @@ TEST(LayoutContract, EveryRequiredChildIsThere) {
         auto path = asset_test::assets() / "layouts" / (layout + ".json");
         ASSERT_TRUE(asset_test::parseJson(path, doc)) << path;
         for (const auto& req : required) {
-            std::string spec = req, kind;
-            bool direct = !spec.empty() && spec[0] == '=';
-            if (direct) spec = spec.substr(1);
-            if (auto colon = spec.find(':'); colon != std::string::npos) {
-                kind = spec.substr(colon + 1);
-                spec = spec.substr(0, colon);
+            std::string childPath = req, kind;
+            bool direct = !childPath.empty() && childPath[0] == '=';
+            if (direct) childPath = childPath.substr(1);
+            if (auto colon = childPath.find(':'); colon != std::string::npos) {
+                kind = childPath.substr(colon + 1);
+                childPath = childPath.substr(0, colon);
             }
             const Value* node = &doc;
-            for (size_t start = 0; node && start <= spec.size();) {
-                size_t slash = spec.find('/', start);
+            for (size_t start = 0; node && start <= childPath.size();) {
+                size_t slash = childPath.find('/', start);
                 std::string part =
-                    spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                    childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 node = findBelow(*node, part, direct);
                 if (slash == std::string::npos) break;
                 start = slash + 1;
@@ -323,18 +323,18 @@ TEST_F(EngineLayouts, LoaderBuildsEveryDocumentCleanlyWithItsChildren) {
         auto it = kRequired.find(stem);
         if (it == kRequired.end()) continue;
         for (const auto& req : it->second) {
-            std::string spec = req, kind;
-            bool direct = !spec.empty() && spec[0] == '=';
-            if (direct) spec = spec.substr(1);
-            if (auto colon = spec.find(':'); colon != std::string::npos) {
-                kind = spec.substr(colon + 1);
-                spec = spec.substr(0, colon);
+            std::string childPath = req, kind;
+            bool direct = !childPath.empty() && childPath[0] == '=';
+            if (direct) childPath = childPath.substr(1);
+            if (auto colon = childPath.find(':'); colon != std::string::npos) {
+                kind = childPath.substr(colon + 1);
+                childPath = childPath.substr(0, colon);
             }
             engine::Node* node = root.get();
-            for (size_t start = 0; node && start <= spec.size();) {
-                size_t slash = spec.find('/', start);
+            for (size_t start = 0; node && start <= childPath.size();) {
+                size_t slash = childPath.find('/', start);
                 std::string part =
-                    spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                    childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 if (part[0] == '#')
                     node = node->findChildByTagRecursive(std::stoi(part.substr(1)));
                 else
