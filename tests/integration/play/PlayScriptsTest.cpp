@@ -80,7 +80,10 @@ TEST(PlayScripts, AWindowShowsWhatHeadlessShows) {
     std::string script = "--script '" NOVA_SOURCE_DIR "/scripts/play/skip-intro.nova'";
     NovaRun headless = runNova(script, (base / "headless").string());
     ASSERT_EQ(headless.code, 0) << headless.output;
-    NovaRun window = runNova(script, (base / "window").string(), "xvfb-run -a -s '-screen 0 1280x800x24' ", false);
+    // In sanitizer builds the windowed run skips the leak check only: the X11 libraries SDL unloads
+    // before exit take the roots of their own state with them, which then reads as leaked.
+    NovaRun window = runNova(script, (base / "window").string(),
+                             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' ", false);
     ASSERT_EQ(window.code, 0) << window.output;
     EXPECT_EQ(window.output.find("running headless"), std::string::npos) << "a window was opened";
     engine::Image a, b;
