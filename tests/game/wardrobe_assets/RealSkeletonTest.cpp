@@ -81,7 +81,9 @@ TEST(ShippedOutfitRules, EveryCatalogueItemResolvesRowByRow) {
             Names attachments = rules()->getRequiredMaleAttachments(item.type, item.path);
             EXPECT_LT(std::count(attachments.begin(), attachments.end(), "0"), static_cast<long>(attachments.size()))
                 << item.path << " draws nothing";
-            if (item.type == std::string("HAIR")) EXPECT_EQ(attachments, Names{"hair/" + item.path});
+            if (item.type == std::string("HAIR")) {
+                EXPECT_EQ(attachments, Names{"hair/" + item.path});
+            }
         }
     }
     EXPECT_EQ(rules()->getRequiredMaleAttachments("HAIR", "no_such_hair"), Names{"hair/no_such_hair"});
