@@ -168,7 +168,7 @@ void AnimationJson::readDeformTimelines(const Json& map, std::vector<Timeline>& 
                     std::vector<float> v(length, 0);
                     std::vector<float> delta;
                     floats(member(key, "vertices"), delta, _scale);
-                    size_t offset = static_cast<size_t>(std::max(0.0f, num(key, "offset", 0)));
+                    size_t offset = static_cast<size_t>(std::max(0, integer(key, "offset", 0)));
                     if (offset + delta.size() > length) skip("deform keys longer than their mesh");
                     for (size_t i = 0; i < delta.size() && offset + i < length; ++i) v[offset + i] = delta[i];
                     if (!mesh->isWeighted())
@@ -202,8 +202,8 @@ void AnimationJson::readDrawOrder(const Json& keys, std::vector<Timeline>& out) 
         bool ok = true;
         for (const auto& o : offsets->GetArray()) {
             int slot = o.IsObject() ? _data.findSlot(str(o, "slot")) : -1;
-            int offset = o.IsObject() ? static_cast<int>(num(o, "offset", 0)) : 0;
-            if (slot < 0 || slot + offset < 0 || slot + offset >= n) ok = false;
+            int offset = o.IsObject() ? integer(o, "offset", 0) : 0;
+            if (slot < 0 || offset < -n || offset > n || slot + offset < 0 || slot + offset >= n) ok = false;
             moves.emplace_back(slot, offset);
         }
         std::sort(moves.begin(), moves.end());

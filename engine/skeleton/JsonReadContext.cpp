@@ -1,6 +1,7 @@
 #include "engine/skeleton/JsonReadContext.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,19 @@ float JsonReadContext::num(const Json& obj, const char* key, float def) {
     auto it = obj.FindMember(key);
     if (it == obj.MemberEnd() || it->value.IsNull()) return def;
     if (it->value.IsNumber()) return it->value.GetFloat();
+    skip(std::string("non-numeric \"") + key + "\"");
+    return def;
+}
+int JsonReadContext::integer(const Json& obj, const char* key, int def) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || it->value.IsNull()) return def;
+    if (it->value.IsInt()) return it->value.GetInt();
+    if (it->value.IsNumber()) {
+        const double d = it->value.GetDouble();
+        if (d > static_cast<double>(INT_MIN) - 1 && d < static_cast<double>(INT_MAX) + 1) return static_cast<int>(d);
+        skip(std::string("out-of-range \"") + key + "\"");
+        return def;
+    }
     skip(std::string("non-numeric \"") + key + "\"");
     return def;
 }

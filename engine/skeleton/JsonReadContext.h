@@ -29,6 +29,9 @@ protected:
     void checkKeys(const Json& obj, std::initializer_list<const char*> known, const char* where);
 
     float num(const Json& obj, const char* key, float def);
+    // A whole number (a fraction is cut off); `def` and a skip line when it is not a number or
+    // lies outside the range of int, so a hostile value never overflows an index computation.
+    int integer(const Json& obj, const char* key, int def);
     std::string str(const Json& obj, const char* key, const std::string& def = "");
     bool flag(const Json& obj, const char* key, bool def);
     const Json* member(const Json& obj, const char* key);

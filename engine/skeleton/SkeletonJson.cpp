@@ -357,14 +357,14 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
             }
             m->triangles.push_back(static_cast<uint16_t>(t));
         }
-        m->hullLength = static_cast<int>(num(map, "hull", 0)) * 2;
+        m->hullLength = std::clamp(integer(map, "hull", 0), 0, static_cast<int>(vertexCount)) * 2;
         m->updateUVs(m->region, pw, ph);
         return m;
     }
     if (type == "boundingbox") {
         checkKeys(map, {"type", "name", "vertexCount", "vertices", "color"}, "bounding box attachment");
         auto b = std::make_unique<BoundingBoxAttachment>(key);
-        b->vertexCount = static_cast<int>(num(map, "vertexCount", 0));
+        b->vertexCount = integer(map, "vertexCount", 0);
         b->color = color(map, "color", Color4F());
         if (!readVertices(map, static_cast<size_t>(std::max(0, b->vertexCount)), b->bones, b->vertices,
                           "bounding box " + what))
@@ -402,15 +402,18 @@ bool Reader::readVertices(const Json& map, size_t vertexCount, std::vector<int>&
     const int boneCount = static_cast<int>(_data->bones.size());
     size_t i = 0, done = 0;
     while (i < raw.size() && done < vertexCount) {
-        int count = static_cast<int>(raw[i++]);
-        if (count < 0 || i + static_cast<size_t>(count) * 4 > raw.size()) break;
+        // Counts and bone indices arrive as floats: range-check before converting (NaN fails too).
+        const float countValue = raw[i++];
+        if (!(countValue >= 0) || countValue > static_cast<float>(raw.size())) break;
+        const int count = static_cast<int>(countValue);
+        if (i + static_cast<size_t>(count) * 4 > raw.size()) break;
         bones.push_back(count);
         for (int k = 0; k < count; ++k, i += 4) {
-            int bone = static_cast<int>(raw[i]);
-            if (bone < 0 || bone >= boneCount) {
+            if (!(raw[i] >= 0) || raw[i] >= static_cast<float>(boneCount)) {
                 skip(what + " weighted to a missing bone");
                 return false;
             }
+            const int bone = static_cast<int>(raw[i]);
             bones.push_back(bone);
             vertices.push_back(raw[i + 1] * _scale);
             vertices.push_back(raw[i + 2] * _scale);

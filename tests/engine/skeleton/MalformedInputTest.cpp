@@ -60,6 +60,14 @@ TEST(MalformedInput, DamagedPartsAreRefusedOrSkipped) {
         {"animation not an object", "\"once\": {", "\"once\": 3, \"once2\": {", true},
         {"skin attachments not an object", "\"attachments\": {\n\t\t\t\"a\": { \"white\": { \"name\"",
          "\"attachments\": [ 1 ], \"x\": {\n\t\t\t\"a\": { \"white\": { \"name\"", true},
+        // Numbers far outside any index range must not overflow the index arithmetic.
+        {"hull beyond int", "\"hull\": 4,", "\"hull\": 3000000000,", true},
+        {"draw order offset at the int limit", "\"slot\": \"a\", \"offset\": 2",
+         "\"slot\": \"a\", \"offset\": 2147483647", true},
+        {"deform offset beyond size_t", "\"offset\": 2, \"vertices\": [ 4, 2 ]",
+         "\"offset\": 1e30, \"vertices\": [ 4, 2 ]", true},
+        {"weight count beyond int", "1, 2, 8, -8, 1 ]", "1e10, 2, 8, -8, 1 ]", true},
+        {"weight bone beyond int", "1, 2, 8, -8, 1 ]", "1, 3e9, 8, -8, 1 ]", true},
         {"cut in half", good.substr(good.size() / 2), "", false},
     };
     auto atlas = skeleton_test::load("squares.json")->atlas;
