@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/render/Image.h"
 
@@ -83,7 +84,9 @@ TEST(PlayScripts, AWindowShowsWhatHeadlessShows) {
     // In sanitizer builds the windowed run skips the leak check only: the X11 libraries SDL unloads
     // before exit take the roots of their own state with them, which then reads as leaked.
     NovaRun window = runNova(script, (base / "window").string(),
-                             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' ", false);
+                             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(4300 + ::getpid() % 4000) +
+                                 " -s '-screen 0 1280x800x24' ",
+                             false);
     ASSERT_EQ(window.code, 0) << window.output;
     EXPECT_EQ(window.output.find("running headless"), std::string::npos) << "a window was opened";
     engine::Image a, b;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/render/Image.h"
 
@@ -89,7 +90,11 @@ TEST_F(Preview, WindowAndHeadlessWriteTheSamePicture) {
     // The window run must really have had a window, not fallen back to headless.
     // (Leak checks are off for it: the X11 and D-Bus client libraries keep
     // allocations to process exit; the headless runs keep the checks.)
-    ASSERT_EQ(run("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' ",
+    // A display number of this process's own: "-a" alone can race with another
+    // test starting its own X server at the same moment.
+    std::string display = std::to_string(200 + ::getpid() % 4000);
+    ASSERT_EQ(run("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
+                      " -s '-screen 0 1280x800x24' ",
                   "--preview-layout preview_sample.csb --frames 3 --screenshot '" + b + "'"),
               0)
         << output();
