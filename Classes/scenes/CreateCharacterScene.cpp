@@ -106,9 +106,7 @@ void CreateCharacterScene::onTouchBtnPlay(Ref*, Widget::TouchEventType type) {
 
 void CreateCharacterScene::update(float) {
     if (_playButton) _playButton->setOpacity(_nameField && _nameField->getString().size() > 1 ? 255 : 122);
-    if (_root)
-        if (auto* character = dynamic_cast<SkeletonAnimation*>(_root->getChildByName("character")))
-            Wardrobe::tintPlayer(character);
+    Wardrobe::tintPlayer(_character);
 }
 
 void CreateCharacterScene::onExit() {

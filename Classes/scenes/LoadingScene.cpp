@@ -50,11 +50,6 @@ void LoadingScene::onExitTransitionDidStart() {
     Scene::onExitTransitionDidStart();
 }
 
-void LoadingScene::onExit() {
-    NotificationCenter::getInstance()->removeAllObservers(this);
-    Scene::onExit();
-}
-
 void LoadingScene::callback_gotEmailsAddress(Ref*) {
     if (_started) return;
     _started = true;

@@ -12,8 +12,8 @@ public:
     static LoadingScene* create();
 
     void onEnter() override;
+    // Leaving the stage (every removal passes here first) drops the observers.
     void onExitTransitionDidStart() override;
-    void onExit() override;
 
     void callback_gotEmailsAddress(engine::Ref* object);
     void showLoadingScreen();
